@@ -1,0 +1,28 @@
+# make run  : set up a fresh Debian machine, build, start the game on data/
+# make test : the same set-up, then build and run the whole suite headless
+BUILD ?= build
+JOBS  ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2/1100000)}' /proc/meminfo); [ $$m -lt $$n ] && n=$$m; [ $$n -lt 1 ] && n=1; echo $$n)
+CCACHE := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+
+.PHONY: setup configure build run test bench clean
+
+setup:
+	@bash scripts/setup.sh
+
+configure: setup
+	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CCACHE) >/dev/null
+
+build: configure
+	@cmake --build $(BUILD) -j $(JOBS)
+
+run: build
+	@bash scripts/run-game.sh $(BUILD)
+
+test: build
+	@cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
+
+bench: build
+	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks && bash scripts/run-bench.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)
