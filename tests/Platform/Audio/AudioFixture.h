@@ -1,0 +1,113 @@
+#pragma once
+// Shared set-up of the audio tests: a private temporary folder, WAV files written with
+// libsndfile (32-bit float, so the samples read back exactly), a memory device and a
+// recorder of the layer's log lines.
+#include "Platform/Audio/Audio.h"
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace audiotest
+{
+
+using namespace platform::audio;
+
+class AudioFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/audio-test-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        m_dir = pattern;
+        SetAudioLogHandler([this](const std::string& line) { m_log.push_back(line); });
+        SetBackendForTests(BACKEND_MEMORY);
+    }
+
+    void TearDown() override
+    {
+        SetAudioLogHandler(nullptr);
+        SetBackendForTests(BACKEND_SDL);
+        std::string cmd = "rm -rf '" + m_dir + "'";
+        (void)std::system(cmd.c_str());
+    }
+
+    std::string path(const std::string& name) const { return m_dir + "/" + name; }
+
+    // Interleaved samples, channels per frame.
+    std::string writeWav(const std::string& name, int rate, int channels,
+                         const std::vector<float>& samples)
+    {
+        SF_INFO info = {};
+        info.samplerate = rate;
+        info.channels = channels;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
+        const std::string file = path(name);
+        SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
+        EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
+        if (!sf)
+            return file;
+        sf_writef_float(sf, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
+        sf_close(sf);
+        return file;
+    }
+
+    std::string writeBytes(const std::string& name, const std::string& bytes)
+    {
+        const std::string file = path(name);
+        FILE* f = std::fopen(file.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        if (f)
+        {
+            std::fwrite(bytes.data(), 1, bytes.size(), f);
+            std::fclose(f);
+        }
+        return file;
+    }
+
+    static std::vector<float> ramp(int frames)
+    {
+        std::vector<float> v(frames);
+        for (int i = 0; i < frames; ++i)
+            v[i] = static_cast<float>(i + 1) / static_cast<float>(frames + 1);
+        return v;
+    }
+
+    static std::vector<float> constant(int frames, float value)
+    {
+        return std::vector<float>(frames, value);
+    }
+
+    AudioDevicePtr openMemory(const char* params = "global=false")
+    {
+        AudioDevicePtr device = AdrOpenDevice("", params);
+        EXPECT_TRUE(device);
+        return device;
+    }
+
+    OutputStreamPtr openSound(const AudioDevicePtr& device, const std::string& file, bool streaming)
+    {
+        SampleSourcePtr source = AdrOpenSampleSource(file.c_str());
+        EXPECT_TRUE(source) << file;
+        return AdrOpenSound(device, source, streaming);
+    }
+
+    // Pulls frames stereo frames; returns 2 x frames floats.
+    static std::vector<float> pull(const AudioDevicePtr& device, int frames)
+    {
+        std::vector<float> out(static_cast<size_t>(frames) * 2, -99.0f);
+        EXPECT_TRUE(PullMemoryDevice(device.get(), out.data(), frames));
+        return out;
+    }
+
+    std::string m_dir;
+    std::vector<std::string> m_log;
+};
+
+} // namespace audiotest
