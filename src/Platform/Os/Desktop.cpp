@@ -1,0 +1,54 @@
+#include "Platform/Os/Desktop.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform
+{
+namespace os
+{
+namespace
+{
+std::atomic<int> g_overrideWidth{0};
+std::atomic<int> g_overrideHeight{0};
+} // namespace
+
+void SetDesktopSizeOverride(int width, int height)
+{
+    if (width <= 0 || height <= 0)
+        width = height = 0;
+    g_overrideWidth = width;
+    g_overrideHeight = height;
+}
+
+bool GetDesktopSize(int& width, int& height)
+{
+    const int ow = g_overrideWidth.load();
+    const int oh = g_overrideHeight.load();
+    if (ow > 0 && oh > 0)
+    {
+        width = ow;
+        height = oh;
+        return true;
+    }
+    // The game asks before the engine has started SDL video; initialising the
+    // subsystem here is reference-counted, so the engine's own init stays valid.
+    if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        std::fprintf(stderr, "Desktop size: SDL video unavailable: %s\n", SDL_GetError());
+        return false;
+    }
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
+    {
+        std::fprintf(stderr, "Desktop size: no display mode: %s\n", SDL_GetError());
+        return false;
+    }
+    width = mode.w;
+    height = mode.h;
+    return true;
+}
+} // namespace os
+} // namespace platform
