@@ -1,0 +1,138 @@
+#include "Framework/Core/SystemFunctions.h"
+
+#include <gtest/gtest.h>
+
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Os/Desktop.h"
+#include "Platform/Os/Registry.h"
+#include "TempFolder.h"
+
+namespace
+{
+// A program folder and a documents folder inside a private HOME.
+class SystemFunctionsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::files::SetProgramFolderOverride(m_game);
+        std::filesystem::create_directories(m_documents);
+        WriteFileBytes(m_game + "data/Readme.txt", "first");
+    }
+    void TearDown() override
+    {
+        platform::files::SetProgramFolderOverride("");
+        platform::os::SetDesktopSizeOverride(0, 0);
+        platform::files::InvalidateCache();
+    }
+
+    std::string RegistryValue(const std::string& name)
+    {
+        platform::os::CRegistryKey key("Control Panel\\Desktop");
+        std::string value;
+        key.GetString(name, value);
+        return value;
+    }
+
+    CTempFolder m_folder;
+    std::string m_game = m_folder / "game/";
+    std::string m_documents = m_folder / "Documents";
+};
+} // namespace
+
+TEST(SystemFunctions, WallpaperSuffixByScreenShape)
+{
+    const struct
+    {
+        int w, h;
+        const char* suffix;
+    } cases[] = {
+        {1024, 768, "-1024x768.bmp"},  {800, 600, "-800x600.bmp"},   {640, 480, "-800x600.bmp"},
+        {1280, 960, "-1280x960.bmp"},  {1600, 1200, "-1280x960.bmp"}, {1280, 1024, "-1280x800.bmp"},
+        {1920, 1080, "-1280x800.bmp"}, {1024, 600, "-1280x800.bmp"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WallpaperSuffix(c.w, c.h), c.suffix) << c.w << "x" << c.h;
+}
+
+TEST(SystemFunctions, ContainedRelativePaths)
+{
+    for (const char* good : {"a.txt", "data/x.bmp", "data\\sub\\x.bmp", "..a/b..", "dir/.hidden"})
+        EXPECT_TRUE(IsContainedRelativePath(good)) << good;
+    for (const char* bad : {"", "/etc/passwd", "\\x", "..\\x", "../x", "a/../../x", "a/./b", "a/", "a\nb"})
+        EXPECT_FALSE(IsContainedRelativePath(bad)) << bad;
+}
+
+TEST_F(SystemFunctionsTest, MakeAbsolutePathPrefixesRelativePaths)
+{
+    EXPECT_EQ(GetExeDirectory(), m_game);
+    const struct
+    {
+        const char* in;
+        std::string out;
+    } cases[] = {
+        {"data\\x.xml", m_game + "data/x.xml"},
+        {"data/x.xml", m_game + "data/x.xml"},
+        {"/abs/a\\b.xml", "/abs/a/b.xml"},
+        {"", m_game},
+    };
+    for (const auto& c : cases)
+    {
+        std::string path = c.in;
+        MakeAbsolutePath(path);
+        EXPECT_EQ(path, c.out) << c.in;
+    }
+}
+
+TEST_F(SystemFunctionsTest, DocumentsCopyReplacesAndRefusesEscapes)
+{
+    SaveResourceIntoMyDocumetsFolder("data\\Readme.txt", "Readme.txt");
+    EXPECT_EQ(ReadFileBytes(m_documents + "/Readme.txt"), "first");
+
+    WriteFileBytes(m_game + "data/Readme.txt", "second");
+    platform::files::InvalidateCache();
+    SaveResourceIntoMyDocumetsFolder("data/readme.TXT", "Readme.txt"); // data names resolve without case
+    EXPECT_EQ(ReadFileBytes(m_documents + "/Readme.txt"), "second");
+
+    const std::string outside = m_folder / "escape.txt";
+    WriteFileBytes(m_folder / "secret.txt", "secret");
+    SaveResourceIntoMyDocumetsFolder("data/Readme.txt", "..\\escape.txt");
+    SaveResourceIntoMyDocumetsFolder("data/Readme.txt", outside);
+    SaveResourceIntoMyDocumetsFolder("../secret.txt", "stolen.txt");
+    SaveResourceIntoMyDocumetsFolder(m_folder / "secret.txt", "stolen.txt");
+    EXPECT_FALSE(std::filesystem::exists(outside));
+    EXPECT_FALSE(std::filesystem::exists(m_documents + "/stolen.txt"));
+
+    // A missing source changes nothing.
+    SaveResourceIntoMyDocumetsFolder("data/none.txt", "Readme.txt");
+    EXPECT_EQ(ReadFileBytes(m_documents + "/Readme.txt"), "second");
+}
+
+TEST_F(SystemFunctionsTest, WallpaperPicksTheFileForTheDesktop)
+{
+    WriteFileBytes(m_game + "data/wall-1280x800.bmp", "wide");
+    WriteFileBytes(m_game + "data/wall-1024x768.bmp", "four by three");
+
+    platform::os::SetDesktopSizeOverride(1920, 1080);
+    SetSystemWallpaper("data\\wall");
+    EXPECT_EQ(ReadFileBytes(m_folder / "Pictures/wall-1280x800.bmp"), "wide");
+    EXPECT_EQ(RegistryValue("Wallpaper"), m_folder / "Pictures/wall-1280x800.bmp");
+
+    // No picture for this shape: nothing changes.
+    platform::os::SetDesktopSizeOverride(1280, 960);
+    SetSystemWallpaper("data\\wall");
+    EXPECT_EQ(RegistryValue("Wallpaper"), m_folder / "Pictures/wall-1280x800.bmp");
+}
+
+TEST_F(SystemFunctionsTest, ScreenSaverIsRecordedOnlyWhenTheFileExists)
+{
+    SetSystemScreenSaver("data/missing.scr");
+    EXPECT_EQ(RegistryValue("SCRNSAVE.EXE"), "");
+
+    WriteFileBytes(m_game + "data/Saver.scr", "saver");
+    platform::files::InvalidateCache();
+    SetSystemScreenSaver("data\\Saver.scr");
+    const std::string recorded = RegistryValue("SCRNSAVE.EXE");
+    EXPECT_FALSE(recorded.empty());
+    EXPECT_TRUE(std::filesystem::equivalent(recorded, m_game + "data/Saver.scr"));
+}
