@@ -1,0 +1,499 @@
+#include "Platform/Files/FileSystem.h"
+
+#include "Platform/Files/EngineMutex.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <unordered_map>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+namespace platform
+{
+namespace files
+{
+namespace
+{
+// One cached directory listing, sorted in byte order. The directory's inode and
+// change time let a listing made stale by someone else's write be noticed.
+struct SListing
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    struct timespec modified = {0, 0};
+    std::vector<std::string> entries;
+};
+
+std::unordered_map<std::string, SListing>& ListingCache()
+{
+    static std::unordered_map<std::string, SListing> cache;
+    return cache;
+}
+
+std::string& ProgramFolderOverride()
+{
+    static std::string folder;
+    return folder;
+}
+
+bool SameStamp(const SListing& listing, const struct stat& st)
+{
+    return listing.device == st.st_dev && listing.inode == st.st_ino &&
+           listing.modified.tv_sec == st.st_mtim.tv_sec && listing.modified.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+bool EqualNoCase(const std::string& a, const std::string& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i)
+    {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string CurrentDirectory()
+{
+    std::vector<char> buffer(512);
+    for (;;)
+    {
+        if (getcwd(buffer.data(), buffer.size()))
+            return buffer.data();
+        if (errno != ERANGE || buffer.size() > (1u << 20))
+            return std::string();
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+// The entry of `directory` (a native path, "" for the current directory) that
+// `name` names without regard to case; "" when there is none. Caller holds the lock.
+std::string MatchEntry(const std::string& directory, const std::string& cacheKey, const std::string& name)
+{
+    const std::string native = directory.empty() ? std::string(".") : directory;
+    struct stat st;
+    if (stat(native.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::string();
+
+    auto& cache = ListingCache();
+    auto it = cache.find(cacheKey);
+    if (it == cache.end() || !SameStamp(it->second, st))
+    {
+        SListing listing;
+        listing.device = st.st_dev;
+        listing.inode = st.st_ino;
+        listing.modified = st.st_mtim;
+        DIR* dir = opendir(native.c_str());
+        if (!dir)
+            return std::string();
+        while (struct dirent* entry = readdir(dir))
+        {
+            if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0)
+                continue;
+            listing.entries.emplace_back(entry->d_name);
+        }
+        closedir(dir);
+        std::sort(listing.entries.begin(), listing.entries.end());
+        it = cache.insert_or_assign(cacheKey, std::move(listing)).first;
+    }
+
+    const std::vector<std::string>& entries = it->second.entries;
+    if (std::binary_search(entries.begin(), entries.end(), name))
+        return name;
+    for (const std::string& entry : entries)
+        if (EqualNoCase(entry, name))
+            return entry;
+    return std::string();
+}
+
+// Text-mode stream over a binary FILE*: CR LF <-> LF.
+struct STextCookie
+{
+    FILE* file = nullptr;
+    bool pendingCR = false; // a CR ended the last read block; its partner is not yet known
+};
+
+ssize_t TextRead(void* cookie, char* buffer, size_t size)
+{
+    STextCookie* text = static_cast<STextCookie*>(cookie);
+    size_t out = 0;
+    char block[4096];
+    while (out == 0 && size > 0)
+    {
+        if (text->pendingCR)
+        {
+            text->pendingCR = false;
+            int next = getc(text->file);
+            if (next == '\n')
+            {
+                buffer[out++] = '\n';
+                continue;
+            }
+            buffer[out++] = '\r';
+            if (next == EOF)
+                break;
+            ungetc(next, text->file);
+            continue;
+        }
+        size_t got = fread(block, 1, std::min(size, sizeof block), text->file);
+        if (got == 0)
+            return ferror(text->file) ? -1 : 0;
+        for (size_t i = 0; i < got; ++i)
+        {
+            if (block[i] != '\r')
+                buffer[out++] = block[i];
+            else if (i + 1 == got)
+                text->pendingCR = true;
+            else if (block[i + 1] == '\n')
+            {
+                buffer[out++] = '\n';
+                ++i;
+            }
+            else
+                buffer[out++] = '\r';
+        }
+    }
+    return static_cast<ssize_t>(out);
+}
+
+ssize_t TextWrite(void* cookie, const char* buffer, size_t size)
+{
+    STextCookie* text = static_cast<STextCookie*>(cookie);
+    char block[8192];
+    size_t used = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        if (used + 2 > sizeof block)
+        {
+            if (fwrite(block, 1, used, text->file) != used)
+                return 0;
+            used = 0;
+        }
+        if (buffer[i] == '\n')
+            block[used++] = '\r';
+        block[used++] = buffer[i];
+    }
+    if (used && fwrite(block, 1, used, text->file) != used)
+        return 0;
+    return static_cast<ssize_t>(size);
+}
+
+int TextSeek(void* cookie, off64_t* offset, int whence)
+{
+    STextCookie* text = static_cast<STextCookie*>(cookie);
+    text->pendingCR = false;
+    if (fseeko(text->file, *offset, whence) != 0)
+        return -1;
+    off_t position = ftello(text->file);
+    if (position < 0)
+        return -1;
+    *offset = position;
+    return 0;
+}
+
+int TextClose(void* cookie)
+{
+    STextCookie* text = static_cast<STextCookie*>(cookie);
+    int result = fclose(text->file);
+    delete text;
+    return result;
+}
+
+bool IsFolderPath(const std::string& native)
+{
+    struct stat st;
+    return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+} // namespace
+
+std::string NormalizePath(const std::string& path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path)
+    {
+        if (c == '\\')
+            c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/')
+            continue;
+        out.push_back(c);
+    }
+    return out;
+}
+
+bool IsAbsolutePath(const std::string& path)
+{
+    return !path.empty() && (path[0] == '/' || path[0] == '\\');
+}
+
+std::string ResolvePath(const std::string& path)
+{
+    if (path.empty())
+        return std::string();
+    const std::string normal = NormalizePath(path);
+    struct stat st;
+    if (stat(normal.c_str(), &st) == 0)
+        return normal;
+
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    const bool absolute = normal[0] == '/';
+    // Cache keys are absolute so a change of working directory cannot mix listings.
+    const std::string keyBase = absolute ? std::string() : CurrentDirectory() + "/";
+    std::string resolved = absolute ? std::string("/") : std::string();
+    size_t start = absolute ? 1 : 0;
+    while (start < normal.size())
+    {
+        size_t end = normal.find('/', start);
+        if (end == std::string::npos)
+            end = normal.size();
+        const std::string component = normal.substr(start, end - start);
+        start = end + 1;
+        if (component.empty())
+            continue;
+        if (component == "." || component == "..")
+        {
+            resolved += component;
+        }
+        else
+        {
+            std::string entry = MatchEntry(resolved, keyBase + resolved, component);
+            if (entry.empty())
+                return std::string();
+            resolved += entry;
+        }
+        if (start < normal.size())
+            resolved += '/';
+    }
+    // A trailing separator asks for a folder.
+    if (!resolved.empty() && resolved.back() != '/' && normal.back() == '/')
+        resolved += '/';
+    return stat(resolved.c_str(), &st) == 0 ? resolved : std::string();
+}
+
+std::string WritePath(const std::string& path)
+{
+    return NormalizePath(path);
+}
+
+bool FileExists(const std::string& path)
+{
+    const std::string native = ResolvePath(path);
+    struct stat st;
+    return !native.empty() && stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+}
+
+bool FolderExists(const std::string& path)
+{
+    const std::string native = ResolvePath(path);
+    return !native.empty() && IsFolderPath(native);
+}
+
+bool CreateFolder(const std::string& path)
+{
+    std::string native = WritePath(path);
+    while (native.size() > 1 && native.back() == '/')
+        native.pop_back();
+    if (native.empty())
+        return false;
+    if (mkdir(native.c_str(), 0777) == 0)
+    {
+        InvalidateCache();
+        return true;
+    }
+    return errno == EEXIST && IsFolderPath(native);
+}
+
+bool CopyFile(const std::string& from, const std::string& to)
+{
+    const std::string source = ResolvePath(from);
+    const std::string target = WritePath(to);
+    if (source.empty() || target.empty())
+        return false;
+    struct stat sourceStat;
+    struct stat targetStat;
+    if (stat(source.c_str(), &sourceStat) != 0 || S_ISDIR(sourceStat.st_mode))
+        return false;
+    // Opening the target for writing would truncate a source that is the same file.
+    if (stat(target.c_str(), &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
+        targetStat.st_ino == sourceStat.st_ino)
+        return true;
+
+    FILE* in = fopen(source.c_str(), "rb");
+    if (!in)
+        return false;
+    FILE* out = fopen(target.c_str(), "wb");
+    if (!out)
+    {
+        fclose(in);
+        return false;
+    }
+    InvalidateCache();
+    bool ok = true;
+    char block[65536];
+    for (;;)
+    {
+        size_t got = fread(block, 1, sizeof block, in);
+        if (got && fwrite(block, 1, got, out) != got)
+        {
+            ok = false;
+            break;
+        }
+        if (got < sizeof block)
+        {
+            ok = !ferror(in);
+            break;
+        }
+    }
+    fclose(in);
+    if (fclose(out) != 0)
+        ok = false;
+    return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& out)
+{
+    const std::string native = ResolvePath(path);
+    if (native.empty() || IsFolderPath(native))
+        return false;
+    FILE* file = fopen(native.c_str(), "rb");
+    if (!file)
+        return false;
+    std::vector<unsigned char> data;
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    unsigned char block[65536];
+    bool ok = true;
+    for (;;)
+    {
+        size_t got = fread(block, 1, sizeof block, file);
+        data.insert(data.end(), block, block + got);
+        if (got < sizeof block)
+        {
+            ok = !ferror(file);
+            break;
+        }
+    }
+    fclose(file);
+    if (ok)
+        out.swap(data);
+    return ok;
+}
+
+bool WriteWholeFile(const std::string& path, const void* data, size_t size)
+{
+    const std::string native = WritePath(path);
+    if (native.empty() || (size && !data))
+        return false;
+    FILE* file = fopen(native.c_str(), "wb");
+    if (!file)
+        return false;
+    InvalidateCache();
+    bool ok = size == 0 || fwrite(data, 1, size, file) == size;
+    if (fclose(file) != 0)
+        ok = false;
+    return ok;
+}
+
+FILE* OpenFile(const std::string& path, const char* mode)
+{
+    if (!mode || !*mode || path.empty())
+    {
+        errno = EINVAL;
+        return nullptr;
+    }
+    bool text = false;
+    std::string native_mode;
+    for (const char* c = mode; *c; ++c)
+    {
+        if (*c == 't')
+            text = true;
+        else if (*c != 'b')
+            native_mode.push_back(*c);
+    }
+    native_mode.push_back('b');
+
+    const bool reading = mode[0] == 'r';
+    std::string native;
+    if (reading)
+    {
+        native = ResolvePath(path);
+        if (native.empty())
+        {
+            errno = ENOENT;
+            return nullptr;
+        }
+    }
+    else
+    {
+        native = WritePath(path);
+    }
+
+    FILE* file = fopen(native.c_str(), native_mode.c_str());
+    if (!file)
+        return nullptr;
+    if (!reading)
+        InvalidateCache();
+    if (!text)
+        return file;
+
+    STextCookie* cookie = new STextCookie;
+    cookie->file = file;
+    cookie_io_functions_t functions;
+    functions.read = TextRead;
+    functions.write = TextWrite;
+    functions.seek = TextSeek;
+    functions.close = TextClose;
+    FILE* stream = fopencookie(cookie, native_mode.c_str(), functions);
+    if (!stream)
+    {
+        fclose(file);
+        delete cookie;
+    }
+    return stream;
+}
+
+void InvalidateCache()
+{
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    ListingCache().clear();
+}
+
+std::string ProgramFolder()
+{
+    {
+        std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+        const std::string& folder = ProgramFolderOverride();
+        if (!folder.empty())
+            return folder.back() == '/' ? folder : folder + "/";
+    }
+    char buffer[4096];
+    ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return "./";
+    std::string exe(buffer, static_cast<size_t>(length));
+    size_t slash = exe.rfind('/');
+    if (slash == std::string::npos)
+        return "./";
+    return exe.substr(0, slash + 1);
+}
+
+void SetProgramFolderOverride(const std::string& folder)
+{
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    ProgramFolderOverride() = NormalizePath(folder);
+}
+} // namespace files
+} // namespace platform
