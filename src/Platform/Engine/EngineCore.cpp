@@ -1,0 +1,1245 @@
+#include "Platform/Engine/EngineCore.h"
+
+#include <SDL2/SDL.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+
+#include "Platform/Files/EngineMutex.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Files/Loader.h"
+#include "Platform/Input/VirtualKeys.h"
+#include "Platform/Os/Cursors.h"
+#include "Platform/Os/Encoding.h"
+#include "Platform/Render/ImageCodec.h"
+#include "Platform/Render/RenderLog.h"
+
+namespace platform
+{
+namespace engine
+{
+namespace
+{
+const double kSuspendedWait = 0.1; // seconds between wake-ups while suspended
+const int kMaxSnapshots = 1000;    // shot000.bmp .. shot999.bmp
+} // namespace
+
+CEngineCore& CEngineCore::Instance()
+{
+    // Never destroyed: late calls from static destructors must still find it.
+    static CEngineCore* engine = new CEngineCore();
+    return *engine;
+}
+
+CEngineCore::CEngineCore()
+    : m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_clock(&m_steadyClock)
+{
+    m_mainThread = std::this_thread::get_id();
+    m_translator.SetWindowToLogical(
+        [this](int wx, int wy, float& x, float& y)
+        {
+            if (m_presenter.IsOpen())
+                m_presenter.WindowToLogical(wx, wy, x, y);
+            else
+                x = float(wx), y = float(wy);
+        });
+    m_translator.SetKeyHook(
+        [this](int vk)
+        {
+            COsKeyboard* keyboard = m_switcher.Keyboard();
+            return keyboard && keyboard->IsInstalled() && m_switcher.OnHookKeyDown(vk);
+        });
+    m_translator.SetAltEnterHandler([this] { SwitchWindowMode(); });
+    m_translator.SetExitHandler([this] { RequestExit(); });
+    ResetToDefaults();
+}
+
+void CEngineCore::AddRef()
+{
+    if (m_refs.fetch_add(1) == 0 && !m_initiated)
+        m_mainThread = std::this_thread::get_id();
+}
+
+void CEngineCore::Release()
+{
+    int refs = m_refs.load();
+    while (refs > 0 && !m_refs.compare_exchange_weak(refs, refs - 1))
+    {
+    }
+    if (refs != 1)
+        return; // not the last reference (or none was held)
+    // The last reference: back to a fresh engine, as if it had been destroyed.
+    if (m_initiated && std::this_thread::get_id() == m_mainThread)
+    {
+        m_refs = 1; // keep the calls below alive
+        System_Shutdown();
+        m_refs = 0;
+    }
+    ResetToDefaults();
+}
+
+void CEngineCore::ResetToDefaults()
+{
+    m_windowed = false, m_zbuffer = false, m_textureFilter = true, m_useSound = true;
+    m_dontSuspend = false, m_hideMouse = true, m_showSplash = true, m_textureClamp = false;
+    m_frameFunc = m_renderFunc = m_focusLostFunc = m_focusGainFunc = m_gfxRestoreFunc = m_exitFunc = nullptr;
+    m_fullscreenChangedFunc = m_canSwitchFunc = nullptr;
+    m_hwndParent = nullptr;
+    m_screenWidth = 800, m_screenHeight = 600, m_screenBpp = 32, m_sampleRate = 44100;
+    m_fxVolume = m_musVolume = m_streamVolume = 100;
+    m_fps = HGEFPS_UNLIMITED;
+    m_icon = nullptr;
+    m_iconName.clear();
+    m_title = "Game";
+    m_iniFile.clear();
+    m_logFile.clear();
+    m_error.clear();
+    m_log.Close();
+    render::SetLogSink(nullptr);
+    m_ini.SetPath("");
+    m_random.Seed(1);
+    m_packs.RemoveAll();
+    if (!m_initiated)
+        m_textures.FreeAll();
+    m_input.Reset();
+    m_switcher.Reset();
+    m_depth = 0;
+    m_exitAll = false;
+    m_active = false;
+    m_dt = 0;
+    m_lastFrameTime = -1;
+    m_fpsValue = m_fpsFrames = 0;
+    m_timeBase = m_clock->Now();
+    m_cursor = os::LoadSystemCursor(os::IDC_ARROW);
+    m_cursorApplied = false;
+}
+
+bool CEngineCore::OnMainThread(const char* call)
+{
+    if (std::this_thread::get_id() == m_mainThread)
+        return true;
+    System_Log("%s called from another thread: ignored", call);
+    return false;
+}
+
+void CEngineCore::SetError(const char* format, ...)
+{
+    char buf[1024];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buf, sizeof(buf), format, args);
+    va_end(args);
+    m_error = buf;
+    m_log.WriteLine(m_error);
+}
+
+// ---- system ---------------------------------------------------------------
+
+bool CEngineCore::System_Initiate()
+{
+    if (!Alive())
+        return false;
+    if (m_initiated)
+        return true;
+    m_mainThread = std::this_thread::get_id();
+    // A window close already asks the exit function; a second SDL_QUIT for the same
+    // close would ask it twice.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
+    {
+        SetError("Can't initialize SDL video: %s", SDL_GetError());
+        return false;
+    }
+    m_videoInit = true;
+    if (m_screenWidth <= 0 || m_screenHeight <= 0 || m_screenWidth > render::kMaxImageSide ||
+        m_screenHeight > render::kMaxImageSide)
+    {
+        SetError("Can't create the window: bad screen size %dx%d", m_screenWidth, m_screenHeight);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_videoInit = false;
+        return false;
+    }
+    if (!m_presenter.Open(os::Cp1252ToUtf8(m_title), m_screenWidth, m_screenHeight, m_windowed))
+    {
+        SetError("Can't create the window: %s", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        m_videoInit = false;
+        return false;
+    }
+    ApplyIcon();
+    m_framebuffer.Resize(m_screenWidth, m_screenHeight);
+    m_rasterizer.reset(new render::CRasterizer(m_framebuffer, m_textures));
+    m_rasterizer->SetTextureClamp(m_textureClamp); // a value set before the device exists
+    m_presenter.PresentBlack();                    // once more now that the graphics run
+
+    m_input.Reset();
+    int wx = 0, wy = 0;
+    SDL_GetMouseState(&wx, &wy);
+    float x = 0, y = 0;
+    m_presenter.WindowToLogical(wx, wy, x, y);
+    m_input.SetMousePos(x, y);
+    m_input.SetMouseOver(SDL_GetMouseFocus() == m_presenter.Window());
+    SDL_StartTextInput();
+
+    m_timeBase = Now();
+    m_lastFrameTime = -1;
+    m_dt = 0;
+    m_fpsWindowStart = m_timeBase;
+    m_fpsFrames = m_fpsValue = 0;
+    m_focused = true;
+    m_minimized = false;
+    m_initiated = true;
+    ApplyCursorRule(true);
+    if (COsKeyboard* keyboard = m_switcher.Keyboard())
+        keyboard->Install();
+    return true;
+}
+
+void CEngineCore::System_Shutdown()
+{
+    if (!Alive() || !m_initiated || !OnMainThread("System_Shutdown"))
+        return;
+    if (COsKeyboard* keyboard = m_switcher.Keyboard())
+        keyboard->Remove(); // first of all
+    SDL_StopTextInput();
+    m_rasterizer.reset(); // also unhooks it from the texture store
+    m_textures.FreeAll();
+    m_presenter.Close();
+    m_framebuffer.Resize(0, 0);
+    m_input.Reset();
+    m_switcher.Reset();
+    m_initiated = false;
+    m_active = false;
+    m_cursorApplied = false;
+    if (m_videoInit)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    m_videoInit = false;
+}
+
+bool CEngineCore::System_Start()
+{
+    if (!Alive() || !OnMainThread("System_Start"))
+        return false;
+    if (!m_initiated)
+    {
+        SetError("System_Start: System_Initiate wasn't called");
+        return false;
+    }
+    if (!m_frameFunc)
+    {
+        SetError("System_Start: No frame function defined");
+        return false;
+    }
+    ++m_depth;
+    m_active = true;
+    const bool result = RunLoop();
+    if (--m_depth <= 0)
+    {
+        m_depth = 0;
+        m_active = false;
+        m_exitAll = false;
+        ApplyCursorRule();
+    }
+    return result;
+}
+
+bool CEngineCore::RunLoop()
+{
+    for (;;)
+    {
+        if (m_exitAll || !Alive() || !m_initiated)
+            return true;
+        if (m_loopTurnHook)
+            m_loopTurnHook();
+        m_clock->OnLoopTurn();
+        PumpEvents();
+        if (m_exitAll || !Alive() || !m_initiated)
+            return true;
+
+        if (!m_active && !m_dontSuspend)
+        {
+            // Suspended: no frames, no renders; the time spent here is not a frame's.
+            WaitForEvents(kSuspendedWait);
+            m_lastFrameTime = Now();
+            continue;
+        }
+
+        const double frameStart = Now();
+        m_dt = m_lastFrameTime < 0 ? 0.0f : float(std::max(0.0, frameStart - m_lastFrameTime));
+        m_lastFrameTime = frameStart;
+        CountFps(frameStart);
+
+        hgeCallback frame = m_frameFunc; // read afresh: the game swaps it
+        if (!frame)
+            return false;
+        ++m_framesRun;
+        if (frame())
+        {
+            m_input.EndFrame();
+            m_translator.EndFrame();
+            return true;
+        }
+        if (!Alive() || !m_initiated)
+            return true;
+        if (hgeCallback render = m_renderFunc)
+            render();
+        m_input.EndFrame();
+        m_translator.EndFrame();
+        if (m_quitAtFrame >= 0 && m_framesRun >= m_quitAtFrame)
+        {
+            m_quitAtFrame = -1;
+            m_exitAll = true;
+            return true;
+        }
+        m_switcher.CheckDeadline();
+        Pace(frameStart);
+    }
+}
+
+void CEngineCore::Pace(double frameStart)
+{
+    if (m_fps <= 0)
+        return;
+    const double target = frameStart + 1.0 / m_fps;
+    for (;;)
+    {
+        m_switcher.CheckDeadline();
+        const double now = Now();
+        if (now >= target)
+            return;
+        m_clock->Sleep(std::min(target - now, 0.001));
+    }
+}
+
+void CEngineCore::WaitForEvents(double seconds)
+{
+    if (m_clock->IsReal())
+        SDL_WaitEventTimeout(nullptr, int(seconds * 1000));
+    // A manual clock only moves when the test moves it.
+}
+
+void CEngineCore::CountFps(double now)
+{
+    ++m_fpsFrames;
+    if (now - m_fpsWindowStart >= 1.0)
+    {
+        m_fpsValue = int(m_fpsFrames / (now - m_fpsWindowStart) + 0.5);
+        m_fpsFrames = 0;
+        m_fpsWindowStart = now;
+    }
+}
+
+void CEngineCore::PumpEvents()
+{
+    m_input.ApplyInjected();
+    SDL_Event ev;
+    while (m_initiated && SDL_PollEvent(&ev))
+        HandleEvent(ev);
+    ApplyCursorRule();
+}
+
+void CEngineCore::HandleEvent(const SDL_Event& ev)
+{
+    if (ev.type == SDL_QUIT)
+    {
+        RequestExit();
+        return;
+    }
+    if (ev.type == SDL_WINDOWEVENT)
+    {
+        SDL_Window* window = m_presenter.Window();
+        if (window && ev.window.windowID != SDL_GetWindowID(window))
+            return;
+        m_translator.Handle(ev); // enter / leave
+        switch (ev.window.event)
+        {
+        case SDL_WINDOWEVENT_CLOSE:
+            RequestExit();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            m_focused = true, UpdateActive();
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            m_focused = false, UpdateActive();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+            m_minimized = true, UpdateActive();
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+            m_minimized = false, UpdateActive();
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+            m_presenter.RePresent();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    m_translator.Handle(ev);
+}
+
+void CEngineCore::UpdateActive()
+{
+    const bool active = m_focused && !m_minimized;
+    if (active == m_active)
+        return;
+    m_active = active;
+    if (!active)
+    {
+        m_translator.OnFocusLost(); // held keys read as released
+        if (m_focusLostFunc)
+            m_focusLostFunc();
+    }
+    else if (m_focusGainFunc)
+        m_focusGainFunc();
+    m_switcher.OnActivate(active);
+    ApplyCursorRule();
+}
+
+void CEngineCore::RequestExit()
+{
+    // No exit function, or one that agrees: every System_Start level returns.
+    if (!m_exitFunc || m_exitFunc())
+        m_exitAll = true;
+}
+
+const char* CEngineCore::System_GetErrorMessage()
+{
+    return m_error.c_str();
+}
+
+void CEngineCore::System_Log(const char* format, ...)
+{
+    if (!Alive())
+        return;
+    va_list args;
+    va_start(args, format);
+    m_log.Write(format, args);
+    va_end(args);
+}
+
+std::string CEngineCore::NextSnapshotPath() const
+{
+    std::string folder;
+    const std::string log = m_logFile.empty() ? std::string() : files::WritePath(m_logFile);
+    const size_t slash = log.rfind('/');
+    if (slash != std::string::npos)
+        folder = log.substr(0, slash + 1);
+    for (int i = 0; i < kMaxSnapshots; ++i)
+    {
+        char name[32];
+        std::snprintf(name, sizeof(name), "shot%03d.bmp", i);
+        const std::string path = folder + name;
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0)
+            return path;
+    }
+    return std::string();
+}
+
+void CEngineCore::System_Snapshot(const char* filename)
+{
+    if (!Alive() || !OnMainThread("System_Snapshot"))
+        return;
+    if (!m_initiated)
+    {
+        System_Log("System_Snapshot: no screen yet");
+        return;
+    }
+    if (m_rasterizer)
+        m_rasterizer->Flush();
+    const std::string path = filename && *filename ? files::WritePath(filename) : NextSnapshotPath();
+    if (path.empty())
+    {
+        System_Log("System_Snapshot: no free shot file name left");
+        return;
+    }
+    if (!render::WriteBmp24(path, m_framebuffer.Pixels(), m_framebuffer.Width(), m_framebuffer.Height()))
+        System_Log("System_Snapshot: can't write %s", path.c_str());
+    else
+        files::InvalidateCache();
+}
+
+// ---- states ---------------------------------------------------------------
+
+void CEngineCore::System_SetState(hgeBoolState state, bool value)
+{
+    if (!Alive())
+        return;
+    switch (state)
+    {
+    case HGE_WINDOWED:
+        // After start-up the switch happens at once: no veto, no notification.
+        if (m_initiated && value != m_windowed && OnMainThread("System_SetState(HGE_WINDOWED)"))
+            ApplyWindowed(value);
+        else if (!m_initiated)
+            m_windowed = value;
+        break;
+    case HGE_ZBUFFER:
+        m_zbuffer = value;
+        break;
+    case HGE_TEXTUREFILTER:
+        m_textureFilter = value;
+        break;
+    case HGE_USESOUND:
+        m_useSound = value;
+        break;
+    case HGE_DONTSUSPEND:
+        m_dontSuspend = value;
+        break;
+    case HGE_HIDEMOUSE:
+        m_hideMouse = value;
+        ApplyCursorRule();
+        break;
+    case HGE_SHOWSPLASH:
+        m_showSplash = value;
+        break;
+    case HGE_TEXTURECLAMP:
+        m_textureClamp = value;
+        if (m_rasterizer)
+            m_rasterizer->SetTextureClamp(value); // flushes first
+        break;
+    default:
+        break;
+    }
+}
+
+void CEngineCore::System_SetState(hgeFuncState state, hgeCallback value)
+{
+    if (!Alive())
+        return;
+    switch (state)
+    {
+    case HGE_FRAMEFUNC:
+        m_frameFunc = value;
+        break;
+    case HGE_RENDERFUNC:
+        m_renderFunc = value;
+        break;
+    case HGE_FOCUSLOSTFUNC:
+        m_focusLostFunc = value;
+        break;
+    case HGE_FOCUSGAINFUNC:
+        m_focusGainFunc = value;
+        break;
+    case HGE_GFXRESTOREFUNC:
+        m_gfxRestoreFunc = value;
+        break; // never called: textures are never lost
+    case HGE_EXITFUNC:
+        m_exitFunc = value;
+        break;
+    case HGE_FULLSCREENCHANGEDFUNC:
+        m_fullscreenChangedFunc = value;
+        break;
+    case HGE_CANSWITCHFUNC:
+        m_canSwitchFunc = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void CEngineCore::System_SetState(hgeHwndState state, HWND value)
+{
+    if (!Alive())
+        return;
+    if (state == HGE_HWNDPARENT)
+        m_hwndParent = value;
+}
+
+void CEngineCore::System_SetState(hgeIntState state, int value)
+{
+    if (!Alive())
+        return;
+    switch (state)
+    {
+    case HGE_SCREENWIDTH:
+        if (!m_initiated)
+            m_screenWidth = value;
+        break;
+    case HGE_SCREENHEIGHT:
+        if (!m_initiated)
+            m_screenHeight = value;
+        break;
+    case HGE_SCREENBPP:
+        if (!m_initiated)
+            m_screenBpp = value;
+        break;
+    case HGE_SAMPLERATE:
+        m_sampleRate = value;
+        break;
+    case HGE_FXVOLUME:
+        m_fxVolume = value;
+        break;
+    case HGE_MUSVOLUME:
+        m_musVolume = value;
+        break;
+    case HGE_STREAMVOLUME:
+        m_streamVolume = value;
+        break;
+    case HGE_FPS:
+        m_fps = value;
+        break;
+    default:
+        break;
+    }
+}
+
+void CEngineCore::System_SetState(hgeStringState state, const char* value)
+{
+    if (!Alive())
+        return;
+    switch (state)
+    {
+    case HGE_ICON:
+        // An integer resource name keeps its value; a string is copied.
+        if (uintptr_t(value) < 0x10000)
+        {
+            m_icon = value;
+            m_iconName.clear();
+        }
+        else
+        {
+            m_iconName = value;
+            m_icon = m_iconName.c_str();
+        }
+        if (m_initiated)
+            ApplyIcon();
+        break;
+    case HGE_TITLE:
+        m_title = value ? value : "";
+        if (m_initiated)
+            m_presenter.SetTitle(os::Cp1252ToUtf8(m_title));
+        break;
+    case HGE_INIFILE:
+        m_iniFile = value ? value : "";
+        m_ini.SetPath(m_iniFile);
+        break;
+    case HGE_LOGFILE:
+        m_logFile = value ? value : "";
+        if (m_log.SetFile(m_logFile) && m_log.IsOpen())
+            render::SetLogSink([this](const std::string& line) { m_log.WriteLine(line); });
+        else
+            render::SetLogSink(nullptr);
+        break;
+    default:
+        break;
+    }
+}
+
+bool CEngineCore::System_GetState(hgeBoolState state)
+{
+    if (!Alive())
+        return false;
+    switch (state)
+    {
+    case HGE_WINDOWED:
+        return m_windowed;
+    case HGE_ZBUFFER:
+        return m_zbuffer;
+    case HGE_TEXTUREFILTER:
+        return m_textureFilter;
+    case HGE_USESOUND:
+        return m_useSound;
+    case HGE_DONTSUSPEND:
+        return m_dontSuspend;
+    case HGE_HIDEMOUSE:
+        return m_hideMouse;
+    case HGE_SHOWSPLASH:
+        return m_showSplash;
+    case HGE_TEXTURECLAMP:
+        return m_textureClamp;
+    default:
+        return false;
+    }
+}
+
+hgeCallback CEngineCore::System_GetState(hgeFuncState state)
+{
+    if (!Alive())
+        return nullptr;
+    switch (state)
+    {
+    case HGE_FRAMEFUNC:
+        return m_frameFunc;
+    case HGE_RENDERFUNC:
+        return m_renderFunc;
+    case HGE_FOCUSLOSTFUNC:
+        return m_focusLostFunc;
+    case HGE_FOCUSGAINFUNC:
+        return m_focusGainFunc;
+    case HGE_GFXRESTOREFUNC:
+        return m_gfxRestoreFunc;
+    case HGE_EXITFUNC:
+        return m_exitFunc;
+    case HGE_FULLSCREENCHANGEDFUNC:
+        return m_fullscreenChangedFunc;
+    case HGE_CANSWITCHFUNC:
+        return m_canSwitchFunc;
+    default:
+        return nullptr;
+    }
+}
+
+HWND CEngineCore::System_GetState(hgeHwndState state)
+{
+    if (!Alive())
+        return nullptr;
+    switch (state)
+    {
+    case HGE_HWND:
+        return reinterpret_cast<HWND>(m_presenter.Window());
+    case HGE_HWNDPARENT:
+        return m_hwndParent;
+    default:
+        return nullptr;
+    }
+}
+
+int CEngineCore::System_GetState(hgeIntState state)
+{
+    if (!Alive())
+        return 0;
+    switch (state)
+    {
+    case HGE_SCREENWIDTH:
+        return m_screenWidth;
+    case HGE_SCREENHEIGHT:
+        return m_screenHeight;
+    case HGE_SCREENBPP:
+        return m_screenBpp;
+    case HGE_SAMPLERATE:
+        return m_sampleRate;
+    case HGE_FXVOLUME:
+        return m_fxVolume;
+    case HGE_MUSVOLUME:
+        return m_musVolume;
+    case HGE_STREAMVOLUME:
+        return m_streamVolume;
+    case HGE_FPS:
+        return m_fps;
+    case HGE_POWERSTATUS:
+        return -1; // not reported
+    default:
+        return 0;
+    }
+}
+
+const char* CEngineCore::System_GetState(hgeStringState state)
+{
+    if (!Alive())
+        return nullptr;
+    switch (state)
+    {
+    case HGE_ICON:
+        return m_icon;
+    case HGE_TITLE:
+        return m_title.c_str();
+    case HGE_INIFILE:
+        return m_iniFile.empty() ? nullptr : m_iniFile.c_str();
+    case HGE_LOGFILE:
+        return m_logFile.empty() ? nullptr : m_logFile.c_str();
+    default:
+        return nullptr;
+    }
+}
+
+int CEngineCore::IconId() const
+{
+    if (uintptr_t(m_icon) < 0x10000)
+        return int(uintptr_t(m_icon));
+    // "#101" is the usual text form of an integer resource name.
+    if (m_iconName.size() > 1 && m_iconName[0] == '#')
+        return std::atoi(m_iconName.c_str() + 1);
+    return -1;
+}
+
+void CEngineCore::ApplyIcon()
+{
+    const int id = IconId();
+    if (id == 0)
+        return; // the default icon
+    if (id < 0 || !os::SetWindowIcon(m_presenter.Window(), id))
+        System_Log("Icon resource %s not found", id < 0 ? m_iconName.c_str() : std::to_string(id).c_str());
+}
+
+// ---- window mode and cursor ---------------------------------------------
+
+void CEngineCore::ApplyWindowed(bool windowed)
+{
+    m_windowed = windowed;
+    if (m_presenter.IsOpen())
+        m_presenter.SetWindowed(windowed);
+    m_cursorApplied = false;
+    ApplyCursorRule();
+}
+
+bool CEngineCore::SwitchWindowMode()
+{
+    if (!Alive())
+        return false;
+    return m_switcher.SwitchWindowMode();
+}
+
+bool CEngineCore::CanSwitch()
+{
+    return !m_canSwitchFunc || m_canSwitchFunc();
+}
+
+void CEngineCore::ToggleWindowed()
+{
+    if (m_initiated)
+        ApplyWindowed(!m_windowed);
+    else
+        m_windowed = !m_windowed;
+}
+
+void CEngineCore::OnSwitched()
+{
+    if (m_fullscreenChangedFunc)
+        m_fullscreenChangedFunc(); // result ignored
+}
+
+void CEngineCore::Minimize()
+{
+    ++m_minimizeRequests;
+    if (SDL_Window* window = m_presenter.Window())
+        SDL_MinimizeWindow(window);
+}
+
+void CEngineCore::SetWindowCursor(HCURSOR cursor)
+{
+    if (!Alive())
+        return;
+    m_cursor = cursor;
+    ApplyCursorRule();
+}
+
+void CEngineCore::ApplyCursorRule(bool force)
+{
+    if (!m_initiated)
+        return;
+    // Over the client area of the active engine with HIDEMOUSE: no cursor; else the stored one.
+    const bool hide = m_active && m_input.MouseOver() && m_hideMouse;
+    if (!force && m_cursorApplied && hide == m_cursorHidden && (hide || m_appliedCursor == m_cursor))
+        return;
+    m_cursorApplied = true;
+    m_cursorHidden = hide;
+    if (hide)
+        os::HideCursor();
+    else
+    {
+        m_appliedCursor = m_cursor;
+        os::ApplyCursor(m_cursor); // null hides
+    }
+}
+
+// ---- resources ------------------------------------------------------------
+
+bool CEngineCore::LoadResourceData(const char* name, std::vector<unsigned char>& out)
+{
+    if (!name || !*name)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    return files::LoadResource(name, out, &m_packs);
+}
+
+void* CEngineCore::Resource_Load(const char* filename, DWORD* size)
+{
+    if (size)
+        *size = 0;
+    if (!Alive())
+        return nullptr;
+    std::vector<unsigned char> data;
+    if (!LoadResourceData(filename, data))
+    {
+        System_Log("Can't load resource: %s", filename ? filename : "(null)");
+        return nullptr;
+    }
+    // One byte more, zero: text parsers may treat the block as a string.
+    unsigned char* block = static_cast<unsigned char*>(std::malloc(data.size() + 1));
+    if (!block)
+    {
+        System_Log("Can't load resource: %s: out of memory", filename);
+        return nullptr;
+    }
+    if (!data.empty())
+        std::memcpy(block, data.data(), data.size());
+    block[data.size()] = 0;
+    {
+        std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+        m_resources.insert(block);
+    }
+    if (size)
+        *size = DWORD(data.size());
+    return block;
+}
+
+void CEngineCore::Resource_Free(void* res)
+{
+    if (!res)
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+        if (m_resources.erase(res) == 0)
+        {
+            // Not ours (or freed twice): freeing it would corrupt the heap.
+            m_log.WriteLine("Resource_Free: unknown block ignored");
+            return;
+        }
+    }
+    std::free(res);
+}
+
+bool CEngineCore::Resource_AttachPack(const char* filename, const char* password)
+{
+    if (!Alive() || !filename || !*filename)
+        return false;
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    if (m_packs.Attach(filename, password ? password : ""))
+        return true;
+    m_log.WriteLine(std::string("Can't attach resource pack: ") + filename);
+    return false;
+}
+
+void CEngineCore::Resource_RemovePack(const char* filename)
+{
+    if (!Alive() || !filename)
+        return;
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    m_packs.Remove(filename);
+}
+
+void CEngineCore::Resource_RemoveAllPacks()
+{
+    if (!Alive())
+        return;
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    m_packs.RemoveAll();
+}
+
+// ---- ini --------------------------------------------------------------------
+
+void CEngineCore::Ini_SetInt(const char* section, const char* name, int value)
+{
+    if (Alive() && section && name)
+        m_ini.Set(section, name, std::to_string(value).c_str());
+}
+
+int CEngineCore::Ini_GetInt(const char* section, const char* name, int def_val)
+{
+    int v = def_val;
+    if (Alive() && section && name && m_ini.GetInt(section, name, v))
+        return v;
+    return def_val;
+}
+
+void CEngineCore::Ini_SetFloat(const char* section, const char* name, float value)
+{
+    if (Alive() && section && name)
+        m_ini.Set(section, name, CIniFile::FormatFloat(value).c_str());
+}
+
+float CEngineCore::Ini_GetFloat(const char* section, const char* name, float def_val)
+{
+    float v = def_val;
+    if (Alive() && section && name && m_ini.GetFloat(section, name, v))
+        return v;
+    return def_val;
+}
+
+void CEngineCore::Ini_SetString(const char* section, const char* name, const char* value)
+{
+    if (Alive() && section && name)
+        m_ini.Set(section, name, value);
+}
+
+const char* CEngineCore::Ini_GetString(const char* section, const char* name, const char* def_val)
+{
+    // Valid until the next call on the same thread.
+    thread_local std::string result;
+    result = def_val ? def_val : "";
+    std::string v;
+    if (Alive() && section && name && m_ini.Get(section, name, v))
+        result = v;
+    return result.c_str();
+}
+
+// ---- random -----------------------------------------------------------------
+
+void CEngineCore::Random_Seed(int seed)
+{
+    if (!Alive())
+        return;
+    uint32_t s = uint32_t(seed);
+    if (seed == 0)
+    {
+        const auto t = std::chrono::system_clock::now().time_since_epoch().count();
+        s = uint32_t(uint64_t(t) ^ (uint64_t(t) >> 32));
+    }
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    m_random.Seed(s);
+}
+
+int CEngineCore::Random_Int(int min, int max)
+{
+    if (!Alive())
+        return min;
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    return m_random.Int(min, max);
+}
+
+float CEngineCore::Random_Float(float min, float max)
+{
+    if (!Alive())
+        return min;
+    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
+    return m_random.Float(min, max);
+}
+
+// ---- timer ------------------------------------------------------------------
+
+float CEngineCore::Timer_GetTime()
+{
+    if (!Alive())
+        return 0;
+    return float(Now() - m_timeBase);
+}
+
+float CEngineCore::Timer_GetDelta()
+{
+    return Alive() ? m_dt : 0.0f;
+}
+
+int CEngineCore::Timer_GetFPS()
+{
+    return Alive() ? m_fpsValue : 0;
+}
+
+// ---- input ------------------------------------------------------------------
+
+void CEngineCore::Input_GetMousePos(float* x, float* y)
+{
+    const bool ok = Alive() && OnMainThread("Input_GetMousePos");
+    if (x)
+        *x = ok ? m_input.MouseX() : 0;
+    if (y)
+        *y = ok ? m_input.MouseY() : 0;
+}
+
+void CEngineCore::Input_SetMousePos(float x, float y)
+{
+    if (!Alive() || !OnMainThread("Input_SetMousePos"))
+        return;
+    m_input.SetMousePos(x, y);
+    if (SDL_Window* window = m_presenter.Window())
+    {
+        int wx = 0, wy = 0;
+        m_presenter.LogicalToWindow(x, y, wx, wy);
+        m_translator.ExpectWarp(wx, wy);
+        SDL_WarpMouseInWindow(window, wx, wy);
+    }
+}
+
+int CEngineCore::Input_GetMouseWheel()
+{
+    return Alive() && OnMainThread("Input_GetMouseWheel") ? m_input.Wheel() : 0;
+}
+
+bool CEngineCore::Input_IsMouseOver()
+{
+    return Alive() && OnMainThread("Input_IsMouseOver") && m_input.MouseOver();
+}
+
+bool CEngineCore::Input_KeyDown(int key)
+{
+    return Alive() && OnMainThread("Input_KeyDown") && m_input.KeyWentDown(key);
+}
+
+bool CEngineCore::Input_KeyUp(int key)
+{
+    return Alive() && OnMainThread("Input_KeyUp") && m_input.KeyWentUp(key);
+}
+
+bool CEngineCore::Input_GetKeyState(int key)
+{
+    return Alive() && OnMainThread("Input_GetKeyState") && m_input.KeyHeld(key);
+}
+
+const char* CEngineCore::Input_GetKeyName(int key)
+{
+    return input::VirtualKeyName(key);
+}
+
+int CEngineCore::Input_GetKey()
+{
+    return Alive() && OnMainThread("Input_GetKey") ? m_input.LastKey() : 0;
+}
+
+int CEngineCore::Input_GetChar()
+{
+    return Alive() && OnMainThread("Input_GetChar") ? m_input.LastChar() : 0;
+}
+
+bool CEngineCore::Input_GetEvent(hgeInputEvent* event)
+{
+    return Alive() && OnMainThread("Input_GetEvent") && m_input.PopEvent(event);
+}
+
+// ---- graphics ---------------------------------------------------------------
+
+bool CEngineCore::Gfx_BeginScene(HTARGET target)
+{
+    if (!Alive() || !m_rasterizer || !OnMainThread("Gfx_BeginScene"))
+        return false;
+    if (target != 0)
+    {
+        System_Log("Gfx_BeginScene: render targets are not supported");
+        return false;
+    }
+    m_rasterizer->BeginScene();
+    return true;
+}
+
+void CEngineCore::Gfx_EndScene()
+{
+    if (!Alive() || !m_rasterizer || !OnMainThread("Gfx_EndScene"))
+        return;
+    m_rasterizer->EndScene();
+    m_presenter.Present(m_framebuffer);
+}
+
+void CEngineCore::Gfx_Clear(DWORD color)
+{
+    if (Alive() && m_rasterizer && OnMainThread("Gfx_Clear"))
+        m_rasterizer->Clear(color);
+}
+
+void CEngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float)
+{
+    if (Alive() && m_rasterizer && OnMainThread("Gfx_RenderLine"))
+        m_rasterizer->RenderLine(x1, y1, x2, y2, color);
+}
+
+void CEngineCore::Gfx_RenderTriple(const hgeTriple* triple)
+{
+    if (triple && Alive() && m_rasterizer && OnMainThread("Gfx_RenderTriple"))
+        m_rasterizer->RenderTriple(*triple);
+}
+
+void CEngineCore::Gfx_RenderQuad(const hgeQuad* quad)
+{
+    if (quad && Alive() && m_rasterizer && OnMainThread("Gfx_RenderQuad"))
+        m_rasterizer->RenderQuad(*quad);
+}
+
+void CEngineCore::Gfx_SetClipping(int x, int y, int w, int h)
+{
+    if (Alive() && m_rasterizer && OnMainThread("Gfx_SetClipping"))
+        m_rasterizer->SetClipping(x, y, w, h);
+}
+
+void CEngineCore::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
+                                   float vscale)
+{
+    if (Alive() && m_rasterizer && OnMainThread("Gfx_SetTransform"))
+        m_rasterizer->SetTransform(x, y, dx, dy, rot, hscale, vscale);
+}
+
+// ---- textures (thread-safe: the store takes the engine mutex) ---------------
+
+HTEXTURE CEngineCore::Texture_Create(int width, int height)
+{
+    return Alive() ? m_textures.Create(width, height) : 0;
+}
+
+HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
+{
+    if (!Alive() || !filename)
+        return 0;
+    if (size > 0)
+    {
+        const HTEXTURE tex = m_textures.Load(filename, size); // the bytes of an image in memory
+        if (!tex)
+            System_Log("Can't decode a texture from memory (%u bytes)", unsigned(size));
+        return tex;
+    }
+    std::vector<unsigned char> data;
+    if (!LoadResourceData(filename, data))
+    {
+        System_Log("Can't load texture: %s", filename);
+        return 0;
+    }
+    const HTEXTURE tex = m_textures.Load(data.data(), data.size());
+    if (!tex)
+        System_Log("Can't decode texture: %s", filename);
+    return tex;
+}
+
+void CEngineCore::Texture_Free(HTEXTURE tex)
+{
+    if (Alive())
+        m_textures.Free(tex);
+}
+
+int CEngineCore::Texture_GetWidth(HTEXTURE tex, bool)
+{
+    return Alive() ? m_textures.Width(tex) : 0;
+}
+
+int CEngineCore::Texture_GetHeight(HTEXTURE tex, bool)
+{
+    return Alive() ? m_textures.Height(tex) : 0;
+}
+
+DWORD* CEngineCore::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height)
+{
+    return Alive() ? m_textures.Lock(tex, bReadOnly, left, top, width, height) : nullptr;
+}
+
+void CEngineCore::Texture_Unlock(HTEXTURE tex)
+{
+    if (Alive())
+        m_textures.Unlock(tex);
+}
+
+// ---- test support -----------------------------------------------------------
+
+void CEngineCore::QuitAfterFrames(int frames)
+{
+    m_quitAtFrame = frames > 0 ? m_framesRun + frames : -1;
+}
+
+void CEngineCore::SetKeyboard(COsKeyboard* keyboard)
+{
+    COsKeyboard* old = m_switcher.Keyboard();
+    if (old && m_initiated)
+        old->Remove();
+    m_switcher.SetKeyboard(keyboard ? keyboard : &NativeKeyboard());
+    if (m_initiated)
+        m_switcher.Keyboard()->Install();
+}
+
+bool CEngineCore::SimulateHookKeyDown(int vk)
+{
+    COsKeyboard* keyboard = m_switcher.Keyboard();
+    return keyboard && keyboard->IsInstalled() && m_switcher.OnHookKeyDown(vk);
+}
+} // namespace engine
+} // namespace platform
+
+HGE* hgeCreate(int ver)
+{
+    if (ver != HGE_VERSION)
+        return nullptr;
+    platform::engine::CEngineCore& engine = platform::engine::CEngineCore::Instance();
+    engine.AddRef();
+    return &engine;
+}
