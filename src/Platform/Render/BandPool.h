@@ -1,0 +1,41 @@
+#pragma once
+// A small persistent pool: Run() executes the same job on every worker and on the
+// calling thread, and returns when all of them are done. Jobs share work through
+// their own counters.
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform
+{
+namespace render
+{
+class CBandPool
+{
+public:
+    CBandPool() = default;
+    ~CBandPool();
+    CBandPool(const CBandPool&) = delete;
+    CBandPool& operator=(const CBandPool&) = delete;
+
+    void SetWorkers(int count); // threads besides the caller; 0 stops them all
+    int Workers() const { return int(m_threads.size()); }
+    void Run(const std::function<void()>& job);
+
+private:
+    void Stop();
+    void WorkerLoop(uint64_t seen);
+
+    std::vector<std::thread> m_threads;
+    std::mutex m_mutex;
+    std::condition_variable m_wake, m_done;
+    const std::function<void()>* m_job = nullptr;
+    uint64_t m_generation = 0;
+    int m_busy = 0;
+    bool m_quit = false;
+};
+} // namespace render
+} // namespace platform

@@ -1,0 +1,238 @@
+#include "Platform/Render/Presenter.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include <SDL.h>
+
+#include "Platform/Render/RenderLog.h"
+
+namespace platform
+{
+namespace render
+{
+CLetterbox CLetterbox::Fit(int winW, int winH, int logW, int logH)
+{
+    CLetterbox box;
+    if (winW <= 0 || winH <= 0 || logW <= 0 || logH <= 0)
+        return box;
+    // Whole-pixel scaled size that keeps the aspect, centred.
+    if (int64_t(winW) * logH <= int64_t(winH) * logW)
+    {
+        box.w = winW;
+        box.h = int((int64_t(winW) * logH + logW / 2) / logW);
+    }
+    else
+    {
+        box.h = winH;
+        box.w = int((int64_t(winH) * logW + logH / 2) / logH);
+    }
+    box.x = (winW - box.w) / 2;
+    box.y = (winH - box.h) / 2;
+    return box;
+}
+
+CPresenter::~CPresenter()
+{
+    Close();
+}
+
+bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool windowed)
+{
+    Close();
+    if (width <= 0 || height <= 0)
+    {
+        LogError("cannot open a window of %dx%d", width, height);
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+    {
+        LogError("cannot start video: %s", SDL_GetError());
+        return false;
+    }
+    m_videoInit = true;
+    m_width = width;
+    m_height = height;
+    m_windowed = windowed;
+    const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                flags);
+    if (!m_window)
+    {
+        LogError("cannot create the window: %s", SDL_GetError());
+        Close();
+        return false;
+    }
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    if (!m_renderer)
+        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+    if (!m_renderer)
+    {
+        LogError("cannot create a renderer: %s", SDL_GetError());
+        Close();
+        return false;
+    }
+    // Smooth scaling when full screen stretches the frame; 1:1 is unaffected.
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+    if (!EnsureTexture(width, height))
+    {
+        Close();
+        return false;
+    }
+    PresentBlack();
+    return true;
+}
+
+void CPresenter::Close()
+{
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    if (m_renderer)
+        SDL_DestroyRenderer(m_renderer);
+    if (m_window)
+        SDL_DestroyWindow(m_window);
+    m_texture = nullptr;
+    m_renderer = nullptr;
+    m_window = nullptr;
+    m_texWidth = m_texHeight = 0;
+    m_last.clear();
+    m_lastWidth = m_lastHeight = 0;
+    m_showLast = false;
+    if (m_videoInit)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    m_videoInit = false;
+}
+
+void CPresenter::SetTitle(const std::string& titleUtf8)
+{
+    if (m_window)
+        SDL_SetWindowTitle(m_window, titleUtf8.c_str());
+}
+
+void CPresenter::SetWindowed(bool windowed)
+{
+    if (!m_window)
+    {
+        m_windowed = windowed;
+        return;
+    }
+    if (SDL_SetWindowFullscreen(m_window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    {
+        LogError("cannot switch to %s: %s", windowed ? "a window" : "full screen", SDL_GetError());
+        return;
+    }
+    m_windowed = windowed;
+    if (windowed)
+    {
+        SDL_SetWindowSize(m_window, m_width, m_height);
+        SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+    }
+    RePresent();
+}
+
+bool CPresenter::EnsureTexture(int width, int height)
+{
+    if (m_texture && m_texWidth == width && m_texHeight == height)
+        return true;
+    if (m_texture)
+        SDL_DestroyTexture(m_texture);
+    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!m_texture)
+    {
+        LogError("cannot create the screen texture: %s", SDL_GetError());
+        m_texWidth = m_texHeight = 0;
+        return false;
+    }
+    m_texWidth = width;
+    m_texHeight = height;
+    return true;
+}
+
+CLetterbox CPresenter::Box() const
+{
+    int ww = m_width, wh = m_height;
+    if (m_window)
+        SDL_GetWindowSize(m_window, &ww, &wh);
+    return CLetterbox::Fit(ww, wh, m_width, m_height);
+}
+
+void CPresenter::Show(bool withFrame)
+{
+    if (!m_renderer)
+        return;
+    SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
+    SDL_RenderClear(m_renderer);
+    if (withFrame && m_texture)
+    {
+        // The renderer's output may have more pixels than the window (high density displays).
+        int ow = 0, oh = 0;
+        SDL_GetRendererOutputSize(m_renderer, &ow, &oh);
+        const CLetterbox box = CLetterbox::Fit(ow, oh, m_width, m_height);
+        SDL_Rect dst{box.x, box.y, box.w, box.h};
+        SDL_RenderCopy(m_renderer, m_texture, nullptr, &dst);
+    }
+    SDL_RenderPresent(m_renderer);
+}
+
+void CPresenter::Present(const CFramebuffer& frame)
+{
+    if (!m_renderer || frame.Width() <= 0 || frame.Height() <= 0)
+        return;
+    if (!EnsureTexture(frame.Width(), frame.Height()))
+        return;
+    m_last.assign(frame.Pixels(), frame.Pixels() + size_t(frame.Width()) * size_t(frame.Height()));
+    m_lastWidth = frame.Width();
+    m_lastHeight = frame.Height();
+    m_showLast = true;
+    SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
+    Show(true);
+}
+
+void CPresenter::PresentBlack()
+{
+    m_showLast = false;
+    Show(false);
+}
+
+void CPresenter::RePresent()
+{
+    if (!m_renderer)
+        return;
+    if (m_showLast && EnsureTexture(m_lastWidth, m_lastHeight))
+    {
+        // Upload again: a renderer reset may have lost the texture's contents.
+        SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
+        Show(true);
+    }
+    else
+        Show(false);
+}
+
+void CPresenter::WindowToLogical(int wx, int wy, float& x, float& y) const
+{
+    const CLetterbox box = Box();
+    if (box.w <= 0 || box.h <= 0)
+    {
+        x = float(wx);
+        y = float(wy);
+        return;
+    }
+    x = float(double(wx - box.x) * m_width / box.w);
+    y = float(double(wy - box.y) * m_height / box.h);
+}
+
+void CPresenter::LogicalToWindow(float x, float y, int& wx, int& wy) const
+{
+    const CLetterbox box = Box();
+    if (m_width <= 0 || m_height <= 0 || box.w <= 0 || box.h <= 0)
+    {
+        wx = int(std::lround(x));
+        wy = int(std::lround(y));
+        return;
+    }
+    wx = box.x + int(std::lround(double(x) * box.w / m_width));
+    wy = box.y + int(std::lround(double(y) * box.h / m_height));
+}
+} // namespace render
+} // namespace platform

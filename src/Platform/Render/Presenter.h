@@ -1,0 +1,64 @@
+#pragma once
+// The SDL window that shows the framebuffer: a streaming texture, scaled and
+// letterboxed to keep the aspect. Full screen is desktop full screen: the display
+// mode never changes.
+#include <string>
+#include <vector>
+
+#include "Platform/Os/WinTypes.h"
+#include "Platform/Render/Framebuffer.h"
+
+struct SDL_Window;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace platform
+{
+namespace render
+{
+// Where a logical screen of logW x logH lands in a window of winW x winH.
+struct CLetterbox
+{
+    int x = 0, y = 0, w = 0, h = 0;
+    static CLetterbox Fit(int winW, int winH, int logW, int logH);
+};
+
+class CPresenter
+{
+public:
+    CPresenter() = default;
+    ~CPresenter();
+    CPresenter(const CPresenter&) = delete;
+    CPresenter& operator=(const CPresenter&) = delete;
+
+    bool Open(const std::string& titleUtf8, int width, int height, bool windowed); // shows a black frame
+    void Close();
+    bool IsOpen() const { return m_window != nullptr; }
+    SDL_Window* Window() const { return m_window; }
+    void SetTitle(const std::string& titleUtf8);
+    void SetWindowed(bool windowed); // windowed <-> desktop full screen
+    bool IsWindowed() const { return m_windowed; }
+    void Present(const CFramebuffer& frame); // also remembered for RePresent
+    void PresentBlack();
+    void RePresent(); // expose: show the last frame again
+    void WindowToLogical(int wx, int wy, float& x, float& y) const; // undo the letterbox
+    void LogicalToWindow(float x, float y, int& wx, int& wy) const;
+
+private:
+    CLetterbox Box() const;
+    bool EnsureTexture(int width, int height);
+    void Show(bool withFrame);
+
+    SDL_Window* m_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_width = 0, m_height = 0;       // logical size
+    int m_texWidth = 0, m_texHeight = 0; // streaming texture size
+    bool m_windowed = true;
+    bool m_videoInit = false;
+    std::vector<DWORD> m_last; // the last frame presented
+    int m_lastWidth = 0, m_lastHeight = 0;
+    bool m_showLast = false;
+};
+} // namespace render
+} // namespace platform

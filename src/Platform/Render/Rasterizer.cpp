@@ -1,0 +1,702 @@
+#include "Platform/Render/Rasterizer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "Platform/Files/EngineMutex.h"
+#include "Platform/Render/BandPool.h"
+#include "Platform/Render/RasterSpans.h"
+
+namespace platform
+{
+namespace render
+{
+using namespace spans;
+
+namespace
+{
+using Guard = std::lock_guard<std::recursive_mutex>;
+
+constexpr int kSubBits = 8; // vertex positions snap to 1/256 pixel
+constexpr int64_t kSubOne = int64_t(1) << kSubBits;
+constexpr int64_t kSubHalf = kSubOne / 2;
+constexpr double kMaxCoord = double(1 << 20); // pixels; keeps all edge products inside 64 bits
+constexpr double kMaxTexel = double(int64_t(1) << 30);
+constexpr double kMaxGradient = double(1 << 12); // texels or colour steps per pixel
+constexpr int kBandRows = 16;
+constexpr int64_t kParallelMinPixels = int64_t(1) << 15;
+
+// floor(a / b) for b > 0.
+inline int64_t FloorDiv(int64_t a, int64_t b)
+{
+    int64_t q = a / b;
+    if ((a % b) != 0 && a < 0)
+        --q;
+    return q;
+}
+
+struct Rect
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0; // [x0, x1) x [y0, y1)
+    bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+
+// A vertex after the transform, snapped to the subpixel grid.
+struct SnapVertex
+{
+    int64_t x, y;
+    DWORD col;
+    float tx, ty;
+};
+
+// One edge as a bound on the pixel-centre x of each row. With py the row centre in
+// subpixel units, M(py) = dx * py + m0; the covered x satisfy px >= -floor(M / d)
+// (a left bound), px <= floor(M / d) (a right bound), or, for a horizontal edge,
+// the whole row is in when M >= 0. The top-left rule is folded into m0.
+// floor(M / d) at the polygon's first row is q0 + r0 / d; each row adds kq + kr / d.
+struct Edge
+{
+    int64_t dx = 0, m0 = 0, d = 0;
+    int64_t q0 = 0, r0 = 0, kq = 0, kr = 0;
+    int kind = 0; // 0 horizontal, 1 left bound, 2 right bound
+};
+
+// A triangle, or a parallelogram quad (one plane fits all four corners).
+struct Polygon
+{
+    Edge e[4];
+    int edges = 3;
+    int refX = 0, refY = 0; // pixel whose centre the plane values below refer to
+    int64_t u0 = 0, dudx = 0, dudy = 0, v0 = 0, dvdx = 0, dvdy = 0;
+    int64_t c0[4] = {}, dcdx[4] = {}, dcdy[4] = {};
+    SpanFn fn = nullptr;
+};
+
+// An axis-aligned quad mapped 1:1 on texels: a straight copy or blend.
+struct Blit
+{
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    int64_t sx = 0, sy = 0; // texel under pixel (x0, y0), before wrap or clamp
+    BlitFn fn = nullptr;
+};
+
+struct Prim
+{
+    bool isBlit = false;
+    int yTop = 0, yBot = 0; // rows, inclusive
+    HTEXTURE handle = 0;
+    TexRef tex;
+    DWORD col = 0;
+    Polygon poly;
+    Blit blit;
+};
+
+double ClampD(double v, double lo, double hi)
+{
+    return v < lo ? lo : (v > hi ? hi : v);
+}
+
+int64_t ToFixed(double v, int bits, double limit)
+{
+    return int64_t(std::llround(ClampD(v, -limit, limit) * double(int64_t(1) << bits)));
+}
+
+// Sprites are parallelograms with affine texture coordinates and colours: one
+// plane then describes both triangles exactly, and the quad is drawn in one piece
+// with the same coverage.
+bool IsParallelogram(const SnapVertex* q)
+{
+    if (q[0].x + q[2].x != q[1].x + q[3].x || q[0].y + q[2].y != q[1].y + q[3].y)
+        return false;
+    if (q[0].tx + q[2].tx != q[1].tx + q[3].tx || q[0].ty + q[2].ty != q[1].ty + q[3].ty)
+        return false;
+    for (int shift = 0; shift < 32; shift += 8)
+    {
+        const int a = (q[0].col >> shift) & 0xFF, b = (q[1].col >> shift) & 0xFF;
+        const int c = (q[2].col >> shift) & 0xFF, d = (q[3].col >> shift) & 0xFF;
+        if (a + c != b + d)
+            return false;
+    }
+    return true;
+}
+
+bool IsWholeTexel(double v)
+{
+    return std::fabs(v - std::round(v)) < 1e-3;
+}
+} // namespace
+
+struct CRasterizer::Impl
+{
+    CFramebuffer& fb;
+    CTextureStore& store;
+    std::vector<Prim> prims;
+    int64_t work = 0; // pixels of the batch's bounding boxes, to decide on bands
+    bool clamp = false;
+    bool clipWhole = true;
+    int64_t clipX = 0, clipY = 0, clipW = 0, clipH = 0;
+    bool transform = false;
+    double cx = 0, cy = 0, ox = 0, oy = 0, cosr = 1, sinr = 0, hs = 1, vs = 1;
+    int threads = 1;
+    CBandPool pool;
+
+    Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
+    {
+        const unsigned hw = std::thread::hardware_concurrency();
+        threads = int(std::min(8u, std::max(1u, hw)));
+    }
+
+    Rect Clip() const
+    {
+        Rect r;
+        r.x1 = fb.Width();
+        r.y1 = fb.Height();
+        if (clipWhole)
+            return r;
+        r.x0 = int(std::max<int64_t>(clipX, 0));
+        r.y0 = int(std::max<int64_t>(clipY, 0));
+        r.x1 = int(std::min<int64_t>(clipX + clipW, r.x1));
+        r.y1 = int(std::min<int64_t>(clipY + clipH, r.y1));
+        return r;
+    }
+
+    bool Snap(float x, float y, int64_t& sx, int64_t& sy) const
+    {
+        double px = x, py = y;
+        if (transform)
+        {
+            const double ax = (px - cx) * hs, ay = (py - cy) * vs;
+            px = ax * cosr + ay * sinr + cx + ox;
+            py = -ax * sinr + ay * cosr + cy + oy;
+        }
+        if (!std::isfinite(px) || !std::isfinite(py))
+            return false;
+        sx = std::llround(ClampD(px, -kMaxCoord, kMaxCoord) * double(kSubOne));
+        sy = std::llround(ClampD(py, -kMaxCoord, kMaxCoord) * double(kSubOne));
+        return true;
+    }
+
+    TexRef Texture(HTEXTURE tex) const
+    {
+        TexRef t;
+        if (const CImage* image = tex ? store.Get(tex) : nullptr)
+        {
+            t.p = image->pixels.data();
+            t.w = image->width;
+            t.h = image->height;
+        }
+        return t;
+    }
+
+    static int ModFor(int blend, DWORD col)
+    {
+        if (blend & BLEND_COLORADD)
+            return col == 0xFF000000u ? kModNone : kModAdd;
+        return col == 0xFFFFFFFFu ? kModNone : kModMul;
+    }
+
+    // Corners in order (3 for a triangle, 4 for a parallelogram); the plane comes from the first three.
+    void AddPolygon(const SnapVertex* in, int count, HTEXTURE handle, const TexRef& tex, int blend)
+    {
+        SnapVertex v[4];
+        for (int i = 0; i < count; ++i)
+            v[i] = in[i];
+        const int64_t area = (v[1].x - v[0].x) * (v[2].y - v[0].y) - (v[1].y - v[0].y) * (v[2].x - v[0].x);
+        if (area == 0)
+            return;
+        if (area < 0)
+            std::reverse(v + 1, v + count); // same corners, positive orientation
+
+        int64_t minX = v[0].x, maxX = v[0].x, minY = v[0].y, maxY = v[0].y;
+        for (int i = 1; i < count; ++i)
+        {
+            minX = std::min(minX, v[i].x), maxX = std::max(maxX, v[i].x);
+            minY = std::min(minY, v[i].y), maxY = std::max(maxY, v[i].y);
+        }
+        const Rect clip = Clip();
+        const int64_t yTop = std::max<int64_t>((minY + kSubHalf - 1) >> kSubBits, clip.y0);
+        const int64_t yBot = std::min<int64_t>((maxY - kSubHalf) >> kSubBits, clip.y1 - 1);
+        const int64_t xMin = std::max<int64_t>((minX + kSubHalf - 1) >> kSubBits, clip.x0);
+        const int64_t xMax = std::min<int64_t>((maxX - kSubHalf) >> kSubBits, clip.x1 - 1);
+        if (clip.Empty() || yTop > yBot || xMin > xMax)
+            return;
+
+        prims.emplace_back();
+        Prim& p = prims.back();
+        p.yTop = int(yTop);
+        p.yBot = int(yBot);
+        p.handle = handle;
+        p.tex = tex;
+        p.col = v[0].col;
+        work += (yBot - yTop + 1) * (xMax - xMin + 1);
+        Polygon& t = p.poly;
+        t.edges = count;
+
+        const int64_t pyTop = yTop * kSubOne + kSubHalf;
+        for (int i = 0; i < count; ++i)
+        {
+            const SnapVertex& a = v[i];
+            const SnapVertex& b = v[(i + 1) % count];
+            const int64_t dx = b.x - a.x, dy = b.y - a.y;
+            const bool topLeft = dy < 0 || (dy == 0 && dx > 0);
+            Edge& e = t.e[i];
+            e.dx = dx;
+            e.m0 = dy * a.x - dx * a.y - (topLeft ? 0 : 1);
+            e.kind = dy == 0 ? 0 : (dy < 0 ? 1 : 2);
+            e.d = dy < 0 ? -dy : dy;
+            if (e.kind == 0)
+                continue;
+            const int64_t m = dx * pyTop + e.m0;
+            e.q0 = FloorDiv(m, e.d);
+            e.r0 = m - e.q0 * e.d;
+            const int64_t k = dx * kSubOne;
+            e.kq = FloorDiv(k, e.d);
+            e.kr = k - e.kq * e.d;
+        }
+
+        // Attribute planes in pixel units, from the snapped positions.
+        const double x0 = double(v[0].x) / kSubOne, y0 = double(v[0].y) / kSubOne;
+        const double ex1 = double(v[1].x - v[0].x) / kSubOne, ey1 = double(v[1].y - v[0].y) / kSubOne;
+        const double ex2 = double(v[2].x - v[0].x) / kSubOne, ey2 = double(v[2].y - v[0].y) / kSubOne;
+        const double det = ex1 * ey2 - ex2 * ey1;
+        t.refX = int(v[0].x >> kSubBits);
+        t.refY = int(v[0].y >> kSubBits);
+        const double offX = t.refX + 0.5 - x0, offY = t.refY + 0.5 - y0;
+        auto plane = [&](double f0, double f1, double f2, int bits, double limit, int64_t& base, int64_t& gx,
+                         int64_t& gy) {
+            const double ddx = ClampD(((f1 - f0) * ey2 - (f2 - f0) * ey1) / det, -kMaxGradient, kMaxGradient);
+            const double ddy = ClampD(((f2 - f0) * ex1 - (f1 - f0) * ex2) / det, -kMaxGradient, kMaxGradient);
+            base = ToFixed(f0 + ddx * offX + ddy * offY, bits, limit);
+            gx = ToFixed(ddx, bits, kMaxGradient);
+            gy = ToFixed(ddy, bits, kMaxGradient);
+        };
+
+        bool constCol = true;
+        for (int i = 1; i < count; ++i)
+            constCol = constCol && v[i].col == v[0].col;
+        if (!constCol)
+            for (int c = 0; c < 4; ++c)
+            {
+                const int shift = 24 - 8 * c;
+                plane(double((v[0].col >> shift) & 0xFF), double((v[1].col >> shift) & 0xFF),
+                      double((v[2].col >> shift) & 0xFF), kColBits, 1024.0, t.c0[c], t.dcdx[c], t.dcdy[c]);
+            }
+        const bool textured = tex.p != nullptr;
+        if (textured)
+        {
+            auto tu = [&](int i) { return ClampD(double(v[i].tx) * tex.w - 0.5, -kMaxTexel, kMaxTexel); };
+            auto tv = [&](int i) { return ClampD(double(v[i].ty) * tex.h - 0.5, -kMaxTexel, kMaxTexel); };
+            plane(tu(0), tu(1), tu(2), kUvBits, kMaxTexel * 2, t.u0, t.dudx, t.dudy);
+            plane(tv(0), tv(1), tv(2), kUvBits, kMaxTexel * 2, t.v0, t.dvdx, t.dvdy);
+        }
+        const bool alpha = (blend & BLEND_ALPHABLEND) != 0;
+        int mod = constCol ? ModFor(blend, p.col) : ((blend & BLEND_COLORADD) ? kModAdd : kModMul);
+        t.fn = PickSpan(textured, constCol, mod, alpha, clamp);
+    }
+
+    // An axis-aligned quad on whole pixels whose texels map one to one.
+    bool TryBlit(const SnapVertex* q, const hgeQuad& quad, const TexRef& tex)
+    {
+        if (!tex.p)
+            return false;
+        const SnapVertex &a = q[0], &b = q[1], &c = q[2], &d = q[3];
+        if (a.y != b.y || c.y != d.y || a.x != d.x || b.x != c.x || b.x <= a.x || d.y <= a.y)
+            return false;
+        if (((a.x | a.y | c.x | c.y) & (kSubOne - 1)) != 0)
+            return false;
+        if (a.col != b.col || a.col != c.col || a.col != d.col)
+            return false;
+        if (a.tx != d.tx || b.tx != c.tx || a.ty != b.ty || c.ty != d.ty)
+            return false;
+        const double su0 = double(a.tx) * tex.w, su1 = double(b.tx) * tex.w;
+        const double sv0 = double(a.ty) * tex.h, sv1 = double(d.ty) * tex.h;
+        const double w = double((b.x - a.x) >> kSubBits), h = double((d.y - a.y) >> kSubBits);
+        if (std::fabs((su1 - su0) - w) >= 1e-3 || std::fabs((sv1 - sv0) - h) >= 1e-3 || !IsWholeTexel(su0) ||
+            !IsWholeTexel(sv0) || std::fabs(su0) > kMaxTexel || std::fabs(sv0) > kMaxTexel)
+            return false;
+
+        const Rect clip = Clip();
+        Blit bl;
+        bl.x0 = int(a.x >> kSubBits);
+        bl.y0 = int(a.y >> kSubBits);
+        bl.x1 = int(c.x >> kSubBits);
+        bl.y1 = int(c.y >> kSubBits);
+        bl.sx = std::llround(su0);
+        bl.sy = std::llround(sv0);
+        const int vx0 = std::max(bl.x0, clip.x0), vx1 = std::min(bl.x1, clip.x1);
+        const int vy0 = std::max(bl.y0, clip.y0), vy1 = std::min(bl.y1, clip.y1);
+        if (vx0 >= vx1 || vy0 >= vy1)
+            return true; // nothing visible
+        bl.fn = PickBlit(ModFor(quad.blend, a.col), (quad.blend & BLEND_ALPHABLEND) != 0);
+        prims.emplace_back();
+        Prim& p = prims.back();
+        p.isBlit = true;
+        p.yTop = vy0;
+        p.yBot = vy1 - 1;
+        p.handle = quad.tex;
+        p.tex = tex;
+        p.col = a.col;
+        p.blit = bl;
+        work += int64_t(vx1 - vx0) * (vy1 - vy0);
+        return true;
+    }
+
+    void RasterPolygon(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
+    {
+        const Polygon& t = p.poly;
+        const int count = t.edges;
+        int64_t q[4] = {}, r[4] = {};
+        const int64_t rows = ya - p.yTop;
+        for (int i = 0; i < count; ++i)
+        {
+            const Edge& e = t.e[i];
+            if (e.kind == 0)
+                continue;
+            // Jump to this band's first row with one division (32-bit when it fits).
+            const int64_t acc = e.r0 + e.kr * rows;
+            int64_t carry, rest;
+            if ((uint64_t(acc) | uint64_t(e.d)) <= 0xFFFFFFFFu)
+            {
+                carry = uint32_t(acc) / uint32_t(e.d);
+                rest = uint32_t(acc) % uint32_t(e.d);
+            }
+            else
+            {
+                carry = acc / e.d;
+                rest = acc % e.d;
+            }
+            q[i] = e.q0 + e.kq * rows + carry;
+            r[i] = rest;
+        }
+        DWORD* pixels = fb.Pixels();
+        const int pitch = fb.Width();
+        const int64_t uPeriod = int64_t(p.tex.w) << kUvBits, vPeriod = int64_t(p.tex.h) << kUvBits;
+        const bool wrap = p.tex.p && !clampMode;
+        Span s;
+        s.col = p.col;
+        s.tex = p.tex;
+        s.du = t.dudx;
+        s.dv = t.dvdx;
+        for (int c = 0; c < 4; ++c)
+            s.dc[c] = t.dcdx[c];
+
+        for (int y = ya; y <= yb; ++y)
+        {
+            int64_t xl = clip.x0, xr = clip.x1 - 1;
+            bool in = true;
+            const int64_t py = int64_t(y) * kSubOne + kSubHalf;
+            for (int i = 0; i < count; ++i)
+            {
+                const Edge& e = t.e[i];
+                if (e.kind == 0)
+                {
+                    in = in && e.dx * py + e.m0 >= 0;
+                    continue;
+                }
+                if (e.kind == 1)
+                    xl = std::max(xl, (-q[i] + kSubHalf - 1) >> kSubBits);
+                else
+                    xr = std::min(xr, (q[i] - kSubHalf) >> kSubBits);
+                q[i] += e.kq;
+                r[i] += e.kr;
+                if (r[i] >= e.d)
+                {
+                    r[i] -= e.d;
+                    ++q[i];
+                }
+            }
+            if (!in || xl > xr)
+                continue;
+            const int64_t ox = xl - t.refX, oy = y - t.refY;
+            s.dst = pixels + size_t(y) * size_t(pitch) + size_t(xl);
+            s.n = int(xr - xl + 1);
+            if (p.tex.p)
+            {
+                s.u = t.u0 + t.dudx * ox + t.dudy * oy;
+                s.v = t.v0 + t.dvdx * ox + t.dvdy * oy;
+                if (wrap)
+                {
+                    s.u %= uPeriod;
+                    s.u += s.u < 0 ? uPeriod : 0;
+                    s.v %= vPeriod;
+                    s.v += s.v < 0 ? vPeriod : 0;
+                }
+            }
+            for (int c = 0; c < 4; ++c)
+                s.c[c] = t.c0[c] + t.dcdx[c] * ox + t.dcdy[c] * oy;
+            t.fn(s);
+        }
+    }
+
+    void RasterBlit(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
+    {
+        const Blit& b = p.blit;
+        const int xs = std::max(b.x0, clip.x0), xe = std::min(b.x1, clip.x1);
+        if (xs >= xe)
+            return;
+        DWORD* pixels = fb.Pixels();
+        const int pitch = fb.Width();
+        const int w = p.tex.w;
+        for (int y = ya; y <= yb; ++y)
+        {
+            const int64_t sy = b.sy + (y - b.y0);
+            const int row = clampMode ? Address<true>(sy, p.tex.h) : Address<false>(sy, p.tex.h);
+            const DWORD* src = p.tex.p + size_t(row) * size_t(w);
+            DWORD* d = pixels + size_t(y) * size_t(pitch) + size_t(xs);
+            int64_t i = b.sx + (xs - b.x0);
+            int n = xe - xs;
+            if (clampMode)
+            {
+                if (i < 0)
+                {
+                    const int len = int(std::min<int64_t>(n, -i));
+                    b.fn(d, src, 0, len, p.col);
+                    d += len, i += len, n -= len;
+                }
+                if (n > 0 && i < w)
+                {
+                    const int len = int(std::min<int64_t>(n, w - i));
+                    b.fn(d, src + i, 1, len, p.col);
+                    d += len, i += len, n -= len;
+                }
+                if (n > 0)
+                    b.fn(d, src + w - 1, 0, n, p.col);
+            }
+            else
+            {
+                while (n > 0)
+                {
+                    const int at = Address<false>(i, w);
+                    const int len = std::min(n, w - at);
+                    b.fn(d, src + at, 1, len, p.col);
+                    d += len, i += len, n -= len;
+                }
+            }
+        }
+    }
+
+    void RasterBand(const Rect& clip, int y0, int y1) const
+    {
+        for (const Prim& p : prims)
+        {
+            const int ya = std::max(p.yTop, y0), yb = std::min(p.yBot, y1 - 1);
+            if (ya > yb)
+                continue;
+            if (p.isBlit)
+                RasterBlit(p, ya, yb, clip, clamp);
+            else
+                RasterPolygon(p, ya, yb, clip, clamp);
+        }
+    }
+
+    void Flush()
+    {
+        if (prims.empty())
+            return;
+        const Rect clip = Clip();
+        if (!clip.Empty())
+        {
+            const int bands = (clip.y1 - clip.y0 + kBandRows - 1) / kBandRows;
+            if (threads <= 1 || bands <= 1 || work < kParallelMinPixels)
+                RasterBand(clip, clip.y0, clip.y1);
+            else
+            {
+                pool.SetWorkers(threads - 1);
+                std::atomic<int> next{0};
+                pool.Run([&] {
+                    for (int b; (b = next.fetch_add(1)) < bands;)
+                    {
+                        const int y0 = clip.y0 + b * kBandRows;
+                        RasterBand(clip, y0, std::min(clip.y1, y0 + kBandRows));
+                    }
+                });
+            }
+        }
+        prims.clear();
+        work = 0;
+    }
+
+    void FlushIfUsing(HTEXTURE tex)
+    {
+        for (const Prim& p : prims)
+            if (p.handle == tex)
+            {
+                Flush();
+                return;
+            }
+    }
+
+    void Quad(const hgeQuad& quad)
+    {
+        SnapVertex q[4];
+        for (int i = 0; i < 4; ++i)
+        {
+            if (!Snap(quad.v[i].x, quad.v[i].y, q[i].x, q[i].y))
+                return;
+            q[i].col = quad.v[i].col;
+            q[i].tx = quad.v[i].tx;
+            q[i].ty = quad.v[i].ty;
+        }
+        const TexRef tex = Texture(quad.tex);
+        if (TryBlit(q, quad, tex))
+            return;
+        if (IsParallelogram(q))
+        {
+            AddPolygon(q, 4, quad.tex, tex, quad.blend);
+            return;
+        }
+        const SnapVertex t1[3] = {q[0], q[1], q[2]}, t2[3] = {q[0], q[2], q[3]};
+        AddPolygon(t1, 3, quad.tex, tex, quad.blend);
+        AddPolygon(t2, 3, quad.tex, tex, quad.blend);
+    }
+};
+
+CRasterizer::CRasterizer(CFramebuffer& target, CTextureStore& textures)
+    : m_impl(std::make_unique<Impl>(target, textures))
+{
+    Impl* impl = m_impl.get();
+    textures.SetBeforeWriteLock([impl](HTEXTURE tex) {
+        Guard guard(EngineMutex());
+        impl->FlushIfUsing(tex);
+    });
+}
+
+CRasterizer::~CRasterizer()
+{
+    m_impl->store.SetBeforeWriteLock(nullptr);
+}
+
+void CRasterizer::BeginScene()
+{
+    Guard guard(EngineMutex());
+    m_impl->Flush();
+    m_impl->clipWhole = true;
+    m_impl->transform = false;
+}
+
+void CRasterizer::EndScene()
+{
+    Flush();
+}
+
+void CRasterizer::Clear(DWORD color)
+{
+    Guard guard(EngineMutex());
+    m_impl->Flush();
+    const Rect clip = m_impl->Clip();
+    if (clip.Empty())
+        return;
+    const DWORD value = color | 0xFF000000u;
+    DWORD* pixels = m_impl->fb.Pixels();
+    const int pitch = m_impl->fb.Width();
+    for (int y = clip.y0; y < clip.y1; ++y)
+        std::fill_n(pixels + size_t(y) * size_t(pitch) + size_t(clip.x0), clip.x1 - clip.x0, value);
+}
+
+void CRasterizer::RenderQuad(const hgeQuad& quad)
+{
+    Guard guard(EngineMutex());
+    m_impl->Quad(quad);
+}
+
+void CRasterizer::RenderTriple(const hgeTriple& triple)
+{
+    Guard guard(EngineMutex());
+    SnapVertex v[3];
+    for (int i = 0; i < 3; ++i)
+    {
+        if (!m_impl->Snap(triple.v[i].x, triple.v[i].y, v[i].x, v[i].y))
+            return;
+        v[i].col = triple.v[i].col;
+        v[i].tx = triple.v[i].tx;
+        v[i].ty = triple.v[i].ty;
+    }
+    m_impl->AddPolygon(v, 3, triple.tex, m_impl->Texture(triple.tex), triple.blend);
+}
+
+void CRasterizer::RenderLine(float x1, float y1, float x2, float y2, DWORD color)
+{
+    // A one pixel wide untextured quad along the line.
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    const double len = std::sqrt(dx * dx + dy * dy);
+    if (!(len > 0) || !std::isfinite(len))
+        return;
+    const float nx = float(-dy / len * 0.5), ny = float(dx / len * 0.5);
+    hgeQuad q{};
+    q.v[0].x = x1 + nx, q.v[0].y = y1 + ny;
+    q.v[1].x = x2 + nx, q.v[1].y = y2 + ny;
+    q.v[2].x = x2 - nx, q.v[2].y = y2 - ny;
+    q.v[3].x = x1 - nx, q.v[3].y = y1 - ny;
+    for (hgeVertex& v : q.v)
+        v.col = color;
+    q.tex = 0;
+    q.blend = BLEND_DEFAULT;
+    RenderQuad(q);
+}
+
+void CRasterizer::SetClipping(int x, int y, int w, int h)
+{
+    Guard guard(EngineMutex());
+    m_impl->Flush();
+    m_impl->clipWhole = x == 0 && y == 0 && w == 0 && h == 0;
+    m_impl->clipX = x;
+    m_impl->clipY = y;
+    m_impl->clipW = w;
+    m_impl->clipH = h;
+}
+
+void CRasterizer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
+{
+    Guard guard(EngineMutex());
+    m_impl->Flush();
+    Impl& m = *m_impl;
+    m.transform = !(hscale == 0 && vscale == 0);
+    m.cx = x;
+    m.cy = y;
+    m.ox = dx;
+    m.oy = dy;
+    m.cosr = std::cos(double(rot));
+    m.sinr = std::sin(double(rot));
+    m.hs = hscale;
+    m.vs = vscale;
+}
+
+void CRasterizer::SetTextureClamp(bool clamp)
+{
+    Guard guard(EngineMutex());
+    if (clamp == m_impl->clamp)
+        return;
+    m_impl->Flush();
+    m_impl->clamp = clamp;
+}
+
+bool CRasterizer::GetTextureClamp() const
+{
+    return m_impl->clamp;
+}
+
+void CRasterizer::Flush()
+{
+    Guard guard(EngineMutex());
+    m_impl->Flush();
+}
+
+void CRasterizer::SetThreadCount(int n)
+{
+    Guard guard(EngineMutex());
+    m_impl->Flush();
+    m_impl->threads = std::max(1, std::min(n, 64));
+    if (m_impl->pool.Workers() > m_impl->threads - 1)
+        m_impl->pool.SetWorkers(m_impl->threads - 1);
+}
+
+int CRasterizer::GetThreadCount() const
+{
+    return m_impl->threads;
+}
+} // namespace render
+} // namespace platform

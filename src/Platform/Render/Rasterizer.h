@@ -1,0 +1,46 @@
+#pragma once
+// The software rasterizer: quads and triangles into a CFramebuffer.
+// Quads are triangles (0,1,2) and (0,2,3); pixel centres at +0.5, top-left fill
+// rule, affine colour and texture interpolation, bilinear sampling with aligned
+// texel centres (an axis-aligned 1:1 quad copies texels exactly), wrap or clamp.
+// Primitives are batched until a flush; a flush may rasterize horizontal bands on
+// several threads, with output identical for any thread count.
+#include <memory>
+
+#include "Platform/Engine/HGE.h"
+#include "Platform/Render/Framebuffer.h"
+#include "Platform/Render/TextureStore.h"
+
+namespace platform
+{
+namespace render
+{
+class CRasterizer
+{
+public:
+    CRasterizer(CFramebuffer& target, CTextureStore& textures);
+    ~CRasterizer();
+    CRasterizer(const CRasterizer&) = delete;
+    CRasterizer& operator=(const CRasterizer&) = delete;
+
+    void BeginScene(); // resets clipping (whole screen) and transform (identity)
+    void EndScene();   // flushes
+    void Clear(DWORD color); // fills the clip rectangle
+    void RenderQuad(const hgeQuad& quad);
+    void RenderTriple(const hgeTriple& triple);
+    void RenderLine(float x1, float y1, float x2, float y2, DWORD color);
+    void SetClipping(int x, int y, int w, int h); // (0,0,0,0) = whole screen; flushes
+    void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale); // flushes
+    void SetTextureClamp(bool clamp); // true clamp, false wrap (default); flushes
+    bool GetTextureClamp() const;
+    void Flush(); // draw everything batched so far
+    void SetThreadCount(int n); // bands; output byte-identical for any n (n < 1 counts as 1)
+    int GetThreadCount() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> m_impl;
+};
+} // namespace render
+} // namespace platform
