@@ -1,0 +1,24 @@
+#pragma once
+// Intrusive reference count shared by the framework's long-lived objects. The
+// count starts at 0: the first holder makes it 1 and the last Release deletes
+// the object through the virtual destructor. Main thread only (plain int).
+class CRefCounter
+{
+public:
+    CRefCounter() : m_refCount(0) {}
+    // A copy is a new object with no holders yet.
+    CRefCounter(const CRefCounter&) : m_refCount(0) {}
+    CRefCounter& operator=(const CRefCounter&) { return *this; }
+    virtual ~CRefCounter() {}
+
+    void AddRef() { ++m_refCount; }
+    void Release()
+    {
+        if (--m_refCount == 0)
+            delete this;
+    }
+    int GetRefCount() const { return m_refCount; }
+
+protected:
+    int m_refCount;
+};
