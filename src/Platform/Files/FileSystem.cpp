@@ -490,6 +490,15 @@ std::string ProgramFolder()
     return exe.substr(0, slash + 1);
 }
 
+bool ChangeToProgramFolder()
+{
+    const std::string folder = ProgramFolder();
+    if (chdir(folder.c_str()) != 0)
+        return false;
+    InvalidateCache();
+    return true;
+}
+
 void SetProgramFolderOverride(const std::string& folder)
 {
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());

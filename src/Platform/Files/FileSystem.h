@@ -39,5 +39,8 @@ void InvalidateCache();
 std::string ProgramFolder();
 // For tests; "" clears.
 void SetProgramFolderOverride(const std::string& folder);
+// Makes the program folder the working directory, so relative data paths
+// mean the same however the game was launched. False when it cannot.
+bool ChangeToProgramFolder();
 } // namespace files
 } // namespace platform

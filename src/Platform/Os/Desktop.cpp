@@ -52,3 +52,15 @@ bool GetDesktopSize(int& width, int& height)
 }
 } // namespace os
 } // namespace platform
+
+namespace platform
+{
+namespace os
+{
+void MinimizeWindow(HWND window)
+{
+    if (window)
+        SDL_MinimizeWindow(reinterpret_cast<SDL_Window*>(window));
+}
+} // namespace os
+} // namespace platform

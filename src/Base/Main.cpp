@@ -1,0 +1,17 @@
+// The program's entry: one application object, initialised, run and destroyed.
+// The program takes no command-line options.
+#include "Base/GameApp.h"
+#include "Platform/Files/FileSystem.h"
+
+int main(int, char**)
+{
+    // Relative data paths mean the game folder however the game was launched.
+    platform::files::ChangeToProgramFolder();
+    GameApp* app = new GameApp();
+    if (app->Init())
+        app->Run();
+    delete app;
+    // Objects Lua still owns are deleted later, at exit; they must find no engine.
+    g_engine = nullptr;
+    return 0;
+}

@@ -1,0 +1,126 @@
+#include "Framework/Harness/GameHarness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include <SDL.h>
+
+#include "Base/GameApp.h"
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Test/TestApi.h"
+
+namespace
+{
+const char* TempDir()
+{
+    const char* dir = std::getenv("TMPDIR");
+    return dir && *dir ? dir : "/tmp";
+}
+
+std::string MakeTempRoot()
+{
+    std::string pattern = std::string(TempDir()) + "/game-XXXXXX";
+    std::vector<char> buffer(pattern.begin(), pattern.end());
+    buffer.push_back('\0');
+    const char* made = mkdtemp(buffer.data());
+    return made ? std::string(made) : std::string();
+}
+} // namespace
+
+CGameHarness::CGameHarness() : CGameHarness(SOptions()) {}
+
+CGameHarness::CGameHarness(const SOptions& options) : m_options(options)
+{
+    m_root = MakeTempRoot();
+    setenv("HOME", m_root.c_str(), 1);
+    setenv("XDG_DATA_HOME", (m_root + "/share").c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    setenv("SDL_VIDEODRIVER", "dummy", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd))
+        m_oldCwd = cwd;
+    if (chdir(m_options.gameDir.c_str()) != 0)
+        std::fprintf(stderr, "harness: cannot enter %s\n", m_options.gameDir.c_str());
+    platform::files::InvalidateCache();
+
+    platform::test::SetProgramFolder(m_options.gameDir);
+    platform::test::SetDesktopSize(m_options.desktopWidth, m_options.desktopHeight);
+    platform::test::UseManualClock(m_options.frameStep);
+    platform::test::SetAudioBackend(m_options.audio);
+    platform::test::SetMessageBoxSink([this](const platform::os::SMessageBoxRecord& box) { m_boxes.push_back(box); });
+}
+
+CGameHarness::~CGameHarness()
+{
+    Shutdown();
+    platform::test::ResetAll();
+    if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0)
+        std::fprintf(stderr, "harness: cannot return to %s\n", m_oldCwd.c_str());
+    if (!m_root.empty())
+        std::system(("rm -rf '" + m_root + "'").c_str());
+}
+
+bool CGameHarness::Boot()
+{
+    m_app = new GameApp();
+    return m_app->Init();
+}
+
+void CGameHarness::RunFrames(int frames)
+{
+    if (!m_app)
+        return;
+    int turns = 0;
+    // The close button after `frames` frames; a backstop ends the loop should the exit path fail.
+    platform::test::SetLoopTurnHook(
+        [&turns, frames]()
+        {
+            if (++turns == frames + 1)
+                platform::test::PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        });
+    platform::test::QuitAfterFrames(frames + 50);
+    m_app->Run();
+    platform::test::SetLoopTurnHook(nullptr);
+    platform::test::QuitAfterFrames(0);
+}
+
+void CGameHarness::Shutdown()
+{
+    if (!m_app)
+        return;
+    delete m_app;
+    m_app = nullptr;
+    g_engine = nullptr;
+}
+
+HGE* CGameHarness::Hge() const { return m_app ? m_app->GetHge() : nullptr; }
+
+std::string CGameHarness::SaveFolder() const { return m_root + "/share/Vastmoor/Hollowmere/release/"; }
+
+std::string CGameHarness::ReadSaveFile(const std::string& name) const
+{
+    std::ifstream in(SaveFolder() + name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> CGameHarness::EngineLogLines() const
+{
+    std::vector<std::string> lines;
+    std::istringstream in(EngineLog());
+    std::string line;
+    while (std::getline(in, line))
+        lines.push_back(line);
+    return lines;
+}
+
+bool CGameHarness::Framebuffer(std::vector<DWORD>& pixels, int& width, int& height) const
+{
+    return platform::test::CopyFramebuffer(pixels, width, height);
+}

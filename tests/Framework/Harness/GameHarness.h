@@ -1,0 +1,55 @@
+#pragma once
+// Boots the real start-up sequence headless: a temporary per-user folder, the
+// game folder of the build, a fixed frame time, injected input, a chosen
+// desktop size; runs N frames and quits through the window's close button.
+#include <string>
+#include <vector>
+
+#include "Platform/Audio/Audio.h"
+#include "Platform/Engine/HGE.h"
+#include "Platform/Os/MessageBox.h"
+
+class GameApp;
+
+class CGameHarness
+{
+public:
+    struct SOptions
+    {
+        int desktopWidth = 1280;
+        int desktopHeight = 1024;
+        double frameStep = 1.0 / 60.0;
+        platform::audio::EAudioBackend audio = platform::audio::BACKEND_MEMORY;
+        std::string gameDir = GAME_DIR;
+    };
+
+    CGameHarness();
+    explicit CGameHarness(const SOptions& options);
+    ~CGameHarness();
+
+    // Constructs the application and runs its Init; false when Init failed.
+    bool Boot();
+    // Runs the main loop: frames until the close button is pressed after `frames` frames.
+    void RunFrames(int frames);
+    // Destroys the application (the engine's teardown).
+    void Shutdown();
+
+    GameApp* App() const { return m_app; }
+    HGE* Hge() const;
+
+    const std::string& SaveRoot() const { return m_root; } // the temporary HOME
+    std::string SaveFolder() const;                       // where app.ini and the logs go
+    std::string ReadSaveFile(const std::string& name) const;
+    std::string EngineLog() const { return ReadSaveFile("app.log"); }
+    std::string HtmlLog() const { return ReadSaveFile("Log.html"); }
+    std::vector<std::string> EngineLogLines() const;
+    bool Framebuffer(std::vector<DWORD>& pixels, int& width, int& height) const;
+
+    std::vector<platform::os::SMessageBoxRecord> m_boxes;
+
+private:
+    SOptions m_options;
+    std::string m_root;
+    std::string m_oldCwd;
+    GameApp* m_app = nullptr;
+};
