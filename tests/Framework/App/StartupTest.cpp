@@ -129,3 +129,18 @@ TEST(Startup, DesktopNoLargerThanWindowForcesFullScreen)
     EXPECT_TRUE(harness.App()->IsFullScreen());
     EXPECT_TRUE(harness.App()->IsWindowTooLarge());
 }
+
+TEST(Startup, FailedEngineStartLogsTheErrorAndTearsDownCleanly)
+{
+    CGameHarness::SOptions options;
+    options.beforeInit = [](GameApp* app) { app->m_screenWidth = 0; }; // no window can open
+    CGameHarness harness(options);
+    EXPECT_FALSE(harness.Boot());
+    harness.Shutdown();
+    const std::vector<std::string> lines = harness.EngineLogLines();
+    ExpectInOrder(lines, {"ERORR: Error HGE creating.", "----HINT: StringManager is destroyed.",
+                          "----HINT: EntityManager is destroyed (0).", "----HINT: AudioManager is destroyed (0).",
+                          "----HINT: HGE is destroyed."});
+    EXPECT_LT(FindLine(lines, "----HINT: HGE is created."), 0);
+    EXPECT_NE(harness.HtmlLog().find("Error HGE creating."), std::string::npos);
+}

@@ -68,6 +68,8 @@ CGameHarness::~CGameHarness()
 bool CGameHarness::Boot()
 {
     m_app = new GameApp();
+    if (m_options.beforeInit)
+        m_options.beforeInit(m_app);
     return m_app->Init();
 }
 

@@ -2,6 +2,7 @@
 // Boots the real start-up sequence headless: a temporary per-user folder, the
 // game folder of the build, a fixed frame time, injected input, a chosen
 // desktop size; runs N frames and quits through the window's close button.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
         double frameStep = 1.0 / 60.0;
         platform::audio::EAudioBackend audio = platform::audio::BACKEND_MEMORY;
         std::string gameDir = GAME_DIR;
+        // Runs between the application's construction and its Init.
+        std::function<void(GameApp*)> beforeInit;
     };
 
     CGameHarness();
