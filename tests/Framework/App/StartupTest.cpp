@@ -5,6 +5,8 @@
 #include <fstream>
 
 #include "Base/GameApp.h"
+#include "Framework/Entities/Entity.h"
+#include "Framework/Media/SoundTrack.h"
 #include "Framework/Harness/GameHarness.h"
 
 namespace
@@ -143,4 +145,21 @@ TEST(Startup, FailedEngineStartLogsTheErrorAndTearsDownCleanly)
                           "----HINT: HGE is destroyed."});
     EXPECT_LT(FindLine(lines, "----HINT: HGE is created."), 0);
     EXPECT_NE(harness.HtmlLog().find("Error HGE creating."), std::string::npos);
+}
+
+TEST(Startup, TeardownCountsWhatWasLeaked)
+{
+    CGameHarness harness;
+    ASSERT_TRUE(harness.Boot());
+    // Neither is handed to its manager, so both outlive the teardown.
+    ZelvoFramework::CEntity* entity = new ZelvoFramework::CEntity();
+    ZelvoFramework::CSoundTrack* track =
+        new ZelvoFramework::CSoundTrack("leak", platform::audio::OutputStreamPtr(), harness.App()->GetAudioManager());
+    harness.Shutdown();
+    const std::vector<std::string> lines = harness.EngineLogLines();
+    EXPECT_GE(FindLine(lines, "----HINT: EntityManager is destroyed (1)."), 0);
+    EXPECT_GE(FindLine(lines, "----HINT: AudioManager is destroyed (1)."), 0);
+    EXPECT_NE(harness.HtmlLog().find("EntityManager is destroyed: 1"), std::string::npos);
+    delete track;
+    delete entity;
 }
