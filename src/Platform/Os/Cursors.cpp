@@ -24,9 +24,10 @@ namespace os
 {
 namespace
 {
-std::mutex g_cursorMutex;
-std::map<int, HCURSOR__*> g_systemCursors;
-std::map<int, HCURSOR__*> g_resourceCursors;
+// Never destroyed: handles are asked for from other objects' destructors at exit.
+std::mutex& g_cursorMutex = *new std::mutex;
+std::map<int, HCURSOR__*>& g_systemCursors = *new std::map<int, HCURSOR__*>;
+std::map<int, HCURSOR__*>& g_resourceCursors = *new std::map<int, HCURSOR__*>;
 // SDL frees every cursor when video shuts down; its default cursor is made
 // anew at each start, so a change of it tells that ours are gone.
 SDL_Cursor* g_defaultSeen = nullptr;
