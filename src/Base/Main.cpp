@@ -1,10 +1,13 @@
 // The program's entry: one application object, initialised, run and destroyed.
 // The program takes no command-line options.
 #include "Base/GameApp.h"
+#include "Framework/Script/Registrations.h"
 #include "Platform/Files/FileSystem.h"
 
 int main(int, char**)
 {
+    // Every scripted class exists before anything else of the program runs.
+    RunStartupRegistrations();
     // Relative data paths mean the game folder however the game was launched.
     platform::files::ChangeToProgramFolder();
     GameApp* app = new GameApp();

@@ -22,6 +22,10 @@ protected:
     {
         platform::test::UseManualClock(0.01);
         m_hge = hgeCreate(HGE_VERSION);
+        // Singletons of earlier tests may keep the engine alive with their callbacks.
+        for (hgeFuncState state : {HGE_RENDERFUNC, HGE_FOCUSLOSTFUNC, HGE_FOCUSGAINFUNC, HGE_GFXRESTOREFUNC,
+                                   HGE_EXITFUNC, HGE_FULLSCREENCHANGEDFUNC, HGE_CANSWITCHFUNC})
+            m_hge->System_SetState(state, nullptr);
         m_hge->System_SetState(HGE_SCREENWIDTH, 64);
         m_hge->System_SetState(HGE_SCREENHEIGHT, 48);
         m_hge->System_SetState(HGE_WINDOWED, true);

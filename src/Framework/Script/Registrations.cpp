@@ -1,0 +1,33 @@
+#include "Framework/Script/Registrations.h"
+
+#include <mutex>
+
+#include "Framework/Script/ScriptManager.h"
+
+const std::vector<SStartupRegistration>& GetStartupRegistrations()
+{
+    // The one ordered list. Rows whose classes are not built yet are absent
+    // and take their place by number when they come; a base's row always
+    // comes before its derived classes' rows.
+    static const std::vector<SStartupRegistration> registrations = {
+        {1, "BindTimer", &BindTimer},
+        {2, "RegisterAnimationBinding", &RegisterAnimationBinding},
+        {4, "RegisterEntityBinding", &RegisterEntityBinding},
+        {10, "RegisterAnimationEffectorBinding", &RegisterAnimationEffectorBinding},
+        {14, "RegisterGUIControlBinding", &RegisterGUIControlBinding},
+        {22, "RegisterScreenEntityBinding", &RegisterScreenEntityBinding},
+    };
+    return registrations;
+}
+
+bool RunStartupRegistrations()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // The state exists before the first declaration, whatever that is.
+        CScriptManager::GetInstance();
+        for (const SStartupRegistration& registration : GetStartupRegistrations())
+            registration.run();
+    });
+    return true;
+}

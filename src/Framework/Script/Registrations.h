@@ -1,0 +1,29 @@
+#pragma once
+// The start-up registrations: one function per scripted class (or small
+// group), each declaring its script classes and free functions into the
+// script manager's state and returning true. They run from one ordered list
+// (Registrations.cpp), a class after its bases, when RunStartupRegistrations
+// is called: the first statement of main, before anything else runs.
+#include <vector>
+
+// Registration functions, defined in the *Binding.cpp file beside their class.
+bool BindTimer();              // #1 "Timer"
+bool RegisterAnimationBinding(); // #2 "spr", "Animation", "CAnimation"
+bool RegisterEntityBinding();  // #4 "CEntity"
+bool RegisterAnimationEffectorBinding(); // #10 "ZelvoAnimationEffector"
+bool RegisterGUIControlBinding(); // #14 "RefCounter", "GUIControl"
+bool RegisterScreenEntityBinding(); // #22 "ScreenEntity"
+
+struct SStartupRegistration
+{
+    int number;           // the row of the start-up order
+    const char* function; // the registration function's name, for diagnostics
+    bool (*run)();
+};
+
+// The list in the order it runs.
+const std::vector<SStartupRegistration>& GetStartupRegistrations();
+
+// Runs every registration once, in order; later calls do nothing. Creates the
+// script manager (through the first registration). Returns true.
+bool RunStartupRegistrations();

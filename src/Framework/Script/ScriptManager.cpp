@@ -1,0 +1,304 @@
+#include "Framework/Script/ScriptManager.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+
+extern "C" {
+#include <lauxlib.h>
+#include <lua.h>
+#include <lualib.h>
+}
+#include <luabind/error.hpp>
+#include <luabind/open.hpp>
+
+#include "Framework/Core/GameLog.h"
+#include "Framework/Script/ScriptValue.h"
+#include "Platform/Files/LuaFileHooks.h"
+
+namespace
+{
+CScriptManager* s_instance = nullptr;
+std::once_flag s_created;
+std::atomic<unsigned> s_generation(0);
+
+// Puts the stack back to its height at construction, on every path out.
+class CStackGuard
+{
+public:
+    explicit CStackGuard(lua_State* L) : m_state(L), m_top(lua_gettop(L)) {}
+    ~CStackGuard() { lua_settop(m_state, m_top); }
+    int Top() const { return m_top; }
+
+private:
+    lua_State* m_state;
+    int m_top;
+};
+
+// The thunks below run inside a protected call, so that a failing lookup (a
+// strict _G, an object without the field) is a reported error, not a panic.
+
+// 1: name, 2..n: arguments. Calls the global with the arguments.
+template <int Results>
+int CallGlobalThunk(lua_State* L)
+{
+    lua_pushvalue(L, 1);
+    lua_gettable(L, LUA_GLOBALSINDEX);
+    lua_replace(L, 1);
+    lua_call(L, lua_gettop(L) - 1, Results);
+    return Results;
+}
+
+// 1: object, 2: name, 3: argument. Calls object[name](object, argument).
+int CallMethodThunk(lua_State* L)
+{
+    lua_pushvalue(L, 2);
+    lua_gettable(L, 1);
+    lua_pushvalue(L, 1);
+    lua_pushvalue(L, 3);
+    lua_call(L, 2, 0);
+    return 0;
+}
+
+// 1: name, 2: value.
+int SetGlobalThunk(lua_State* L)
+{
+    lua_settable(L, LUA_GLOBALSINDEX);
+    return 0;
+}
+
+void PrintToStandardError(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
+} // namespace
+
+CScriptManager* CScriptManager::GetInstance()
+{
+    std::call_once(s_created, [] {
+        s_instance = new CScriptManager();
+        // Registered before any later singleton: the state closes last.
+        std::atexit(&CScriptManager::Shutdown);
+    });
+    return s_instance;
+}
+
+unsigned CScriptManager::GetStateGeneration()
+{
+    return s_generation.load();
+}
+
+void CScriptManager::Shutdown()
+{
+    CScriptManager* instance = s_instance;
+    if (!instance)
+        return;
+    {
+        auto lock = instance->Lock();
+        // Script values destroyed inside lua_close must not unref into it.
+        ++s_generation;
+        lua_close(instance->m_state);
+        instance->m_state = nullptr;
+    }
+    s_instance = nullptr;
+    delete instance;
+}
+
+CScriptManager::CScriptManager() : m_state(nullptr), m_printLine(&PrintToStandardError)
+{
+    ++s_generation;
+    m_state = luaL_newstate();
+    luaL_openlibs(m_state);
+    // The debug library once more, directly; its table stays on the stack.
+    lua_pushcfunction(m_state, luaopen_debug);
+    lua_call(m_state, 0, 1);
+    platform::files::InstallLuaFileHooks(m_state);
+    luabind::open(m_state);
+    luabind::set_pcall_callback(&CScriptManager::ScriptErrorCallback);
+}
+
+CScriptManager::~CScriptManager() {}
+
+void CScriptManager::SetConsoleSinks(PrintLineSink printLine, ShowConsoleSink showConsole)
+{
+    auto lock = Lock();
+    m_printLine = printLine ? std::move(printLine) : PrintLineSink(&PrintToStandardError);
+    m_showConsole = std::move(showConsole);
+}
+
+std::string CScriptManager::MessageAt(lua_State* L, int index)
+{
+    // lua_tostring is null for a table, nil, a boolean...: never a string from it.
+    const char* text = lua_tostring(L, index);
+    if (text)
+        return std::string(text, lua_strlen(L, index));
+    return std::string("(error object is a ") + luaL_typename(L, index) + " value)";
+}
+
+void CScriptManager::Report(const std::string& message)
+{
+    auto lock = Lock();
+    // The sinks may be console code: nothing may escape into Lua's C frames.
+    try
+    {
+        if (m_printLine)
+            m_printLine(message);
+        if (m_showConsole)
+            m_showConsole();
+    }
+    catch (const std::exception& e)
+    {
+        PrintToStandardError(std::string("console sink failed: ") + e.what());
+    }
+    CGameLog::GetInstance().Error("Lua error: " + message);
+}
+
+void CScriptManager::ReportLuaError()
+{
+    auto lock = Lock();
+    CGameLog::GetInstance().Error("Lua error: " + MessageAt(m_state, -1));
+}
+
+int CScriptManager::ScriptErrorCallback(lua_State* L)
+{
+    try
+    {
+        if (CScriptManager* manager = s_instance)
+            manager->Report(MessageAt(L, -1));
+    }
+    catch (...)
+    {
+        // A message handler must return into Lua normally.
+    }
+    // The message stays as the error value of the protected call.
+    return 1;
+}
+
+void CScriptManager::DoFile(const std::string& path)
+{
+    auto lock = Lock();
+    CStackGuard guard(m_state);
+    try
+    {
+        if (platform::files::LoadLuaFile(m_state, path.c_str()) != 0 ||
+            lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+            Report(MessageAt(m_state, -1));
+    }
+    catch (const luabind::error&)
+    {
+    }
+    catch (const luabind::cast_failed&)
+    {
+    }
+}
+
+void CScriptManager::DoString(const std::string& text)
+{
+    auto lock = Lock();
+    CStackGuard guard(m_state);
+    try
+    {
+        const char* chunk = text.c_str();
+        if (luaL_loadbuffer(m_state, chunk, std::strlen(chunk), chunk) != 0 ||
+            lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+            Report(MessageAt(m_state, -1));
+    }
+    catch (const luabind::error&)
+    {
+    }
+    catch (const luabind::cast_failed&)
+    {
+    }
+}
+
+void CScriptManager::CallFunction(const std::string& name)
+{
+    auto lock = Lock();
+    CStackGuard guard(m_state);
+    lua_pushcfunction(m_state, &CScriptManager::ScriptErrorCallback);
+    const int handler = lua_gettop(m_state);
+    lua_pushcfunction(m_state, &CallGlobalThunk<0>);
+    lua_pushlstring(m_state, name.data(), name.size());
+    // A failure has been reported by the handler; nothing more to do.
+    lua_pcall(m_state, 1, 0, handler);
+}
+
+std::string CScriptManager::CallStringFunctionWith(ArgumentPusher push, const void* console,
+                                                   const std::string& name, const std::string& text)
+{
+    auto lock = Lock();
+    CStackGuard guard(m_state);
+    lua_pushcfunction(m_state, &CScriptManager::ScriptErrorCallback);
+    const int handler = lua_gettop(m_state);
+    lua_pushcfunction(m_state, &CallGlobalThunk<1>);
+    lua_pushlstring(m_state, name.data(), name.size());
+    try
+    {
+        push(m_state, console);
+    }
+    catch (const std::exception& e)
+    {
+        Report(e.what());
+        return std::string();
+    }
+    lua_pushlstring(m_state, text.data(), text.size());
+    if (lua_pcall(m_state, 3, 1, handler) != 0)
+        return std::string();
+    // A number is not a string result here.
+    if (lua_type(m_state, -1) != LUA_TSTRING)
+        return std::string();
+    return std::string(lua_tostring(m_state, -1), lua_strlen(m_state, -1));
+}
+
+void CScriptManager::SetGlobalWith(const std::string& name, ArgumentPusher push, const void* object)
+{
+    auto lock = Lock();
+    CStackGuard guard(m_state);
+    lua_pushcfunction(m_state, &CScriptManager::ScriptErrorCallback);
+    const int handler = lua_gettop(m_state);
+    lua_pushcfunction(m_state, &SetGlobalThunk);
+    lua_pushlstring(m_state, name.data(), name.size());
+    try
+    {
+        push(m_state, object);
+    }
+    catch (const std::exception& e)
+    {
+        Report(e.what());
+        return;
+    }
+    lua_pcall(m_state, 2, 0, handler);
+}
+
+void CScriptManager::InvokeCallback(const std::string& name, const CScriptValue& object, ArgumentPusher push,
+                                    const void* argument)
+{
+    auto lock = Lock();
+    CStackGuard guard(m_state);
+    lua_pushcfunction(m_state, &CScriptManager::ScriptErrorCallback);
+    const int handler = lua_gettop(m_state);
+    const bool method = object.IsSet();
+    if (method)
+    {
+        lua_pushcfunction(m_state, &CallMethodThunk);
+        object.Push(m_state);
+        lua_pushlstring(m_state, name.data(), name.size());
+    }
+    else
+    {
+        lua_pushcfunction(m_state, &CallGlobalThunk<0>);
+        lua_pushlstring(m_state, name.data(), name.size());
+    }
+    try
+    {
+        push(m_state, argument);
+    }
+    catch (const std::exception& e)
+    {
+        Report(e.what());
+        return;
+    }
+    lua_pcall(m_state, method ? 3 : 2, 0, handler);
+}
