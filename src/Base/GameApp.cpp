@@ -2,7 +2,33 @@
 
 #include "Framework/Core/StringManager.h"
 #include "Framework/Media/AudioManager.h"
+#include "Framework/Script/ScriptManager.h"
+#include "Platform/Hge/Animation.h"
+#include "Platform/Hge/ResourceManager.h"
+#include "Platform/Os/Cursors.h"
 #include "Platform/Os/MessageBox.h"
+
+namespace
+{
+// The system cursor each named cursor shows; other names keep the arrow.
+HCURSOR SystemCursorFor(const std::string& name)
+{
+    using namespace platform::os;
+    static const struct
+    {
+        const char* name;
+        int resource;
+    } table[] = {{"CursorGlass", 107}, {"CursorLeft", 104},      {"CursorRight", 108},
+                 {"CursorUp", 111},    {"CursorDown", 102},      {"CursorUpRight", 110},
+                 {"CursorDownRight", 109}, {"CursorUpLeft", 106}, {"CursorDownLeft", 105}};
+    if (name == "CursorActive")
+        return LoadSystemCursor(IDC_HAND);
+    for (const auto& entry : table)
+        if (name == entry.name)
+            return LoadCursorResource(entry.resource);
+    return nullptr;
+}
+} // namespace
 
 GameApp::GameApp() : m_pendingCursorDelay(0), m_appState(0)
 {
@@ -15,7 +41,11 @@ GameApp::GameApp() : m_pendingCursorDelay(0), m_appState(0)
     m_resourceScript = "data\\Resource\\main.res";
 }
 
-GameApp::~GameApp() { m_pendingCursorName.clear(); }
+GameApp::~GameApp()
+{
+    m_cursors.clear();
+    m_pendingCursorName.clear();
+}
 
 bool GameApp::Init()
 {
@@ -25,10 +55,15 @@ bool GameApp::Init()
     SetCursorMode(CursorImage);
     m_audioManager->SetMusicVolume(m_hge->Ini_GetFloat("SYSTEM", "MusicVolume", 0.2f), true);
     m_audioManager->SetSoundVolume(m_hge->Ini_GetFloat("SYSTEM", "SoundVolume", 0.5f));
+    // The game's scripts start here; the game manager will run this file itself.
+    CScriptManager::GetInstance()->DoFile("data/Lua/GameInit.lua");
     m_appState |= AppInitialised;
+    CScriptManager::GetInstance()->CallFunction("PreloadSounds");
     m_hge->System_SetState(HGE_DONTSUSPEND, true);
     m_hge->System_SetState(HGE_TEXTURECLAMP, false);
     m_drawCursorSprite = false;
+    SetCustomCursor("CursorDefault");
+    CScriptManager::GetInstance()->CallFunction("StartApplication");
     return true;
 }
 
@@ -36,6 +71,21 @@ bool GameApp::Update(float dt)
 {
     if (m_hge->Input_GetKeyState(HGEK_SHIFT) && m_hge->Input_KeyDown(HGEK_GRAVE))
         m_hge->System_Snapshot();
+    if (!m_pendingCursorName.empty())
+    {
+        const float left = m_pendingCursorDelay - dt;
+        if (left <= 0)
+        {
+            m_pendingCursorDelay = 0;
+            const std::string name = m_pendingCursorName;
+            m_pendingCursorName.clear();
+            SetCustomCursor(name);
+        }
+        else
+        {
+            m_pendingCursorDelay = left;
+        }
+    }
     return CApplication::Update(dt);
 }
 
@@ -60,6 +110,37 @@ void GameApp::PerformExit()
 bool GameApp::IsFullScreen() { return !m_hge->System_GetState(HGE_WINDOWED); }
 
 void GameApp::SetDontSuspend(bool dontSuspend) { m_hge->System_SetState(HGE_DONTSUSPEND, dontSuspend); }
+
+void GameApp::SetCustomCursor(const std::string& name)
+{
+    if (CCursor* current = GetCurrentCursor())
+        if (current->GetName() == name)
+            return;
+    CPointer<CCursor>& slot = m_cursors[name];
+    if (!slot)
+    {
+        CCursor* cursor = new CCursor();
+        slot = cursor;
+        cursor->SetName(name);
+        hgeAnimation* animation = m_hgeResources ? m_hgeResources->GetAnimation(name.c_str()) : nullptr;
+        if (animation)
+        {
+            cursor->SetAnimation(animation);
+            animation->Play();
+        }
+        if (HCURSOR system = SystemCursorFor(name))
+            cursor->SetSystemCursor(system);
+        if (name == "CursorDefault")
+            cursor->SetShowBesideSystemCursor(false);
+    }
+    SetCurrentCursor(slot.Get());
+}
+
+void GameApp::SetCustomCursor(const std::string& name, float delay)
+{
+    m_pendingCursorName = name;
+    m_pendingCursorDelay = delay;
+}
 
 std::string FindStorageFolder(const std::string& subPath)
 {
