@@ -13,9 +13,15 @@ const std::vector<SStartupRegistration>& GetStartupRegistrations()
         {1, "BindTimer", &BindTimer},
         {2, "RegisterAnimationBinding", &RegisterAnimationBinding},
         {4, "RegisterEntityBinding", &RegisterEntityBinding},
+        {5, "RegisterRegionEntityBinding", &RegisterRegionEntityBinding},
+        {6, "RegisterSpriteBinding", &RegisterSpriteBinding},
+        {9, "RegisterMouseHolderBinding", &RegisterMouseHolderBinding},
         {10, "RegisterAnimationEffectorBinding", &RegisterAnimationEffectorBinding},
+        {13, "RegisterAnimEntityBinding", &RegisterAnimEntityBinding},
         {14, "RegisterGUIControlBinding", &RegisterGUIControlBinding},
         {22, "RegisterScreenEntityBinding", &RegisterScreenEntityBinding},
+        {23, "RegisterScreenExScriptClass", &RegisterScreenExScriptClass},
+        {27, "RegisterScreenControllerScriptClass", &RegisterScreenControllerScriptClass},
     };
     return registrations;
 }

@@ -9,10 +9,16 @@
 // Registration functions, defined in the *Binding.cpp file beside their class.
 bool BindTimer();              // #1 "Timer"
 bool RegisterAnimationBinding(); // #2 "spr", "Animation", "CAnimation"
-bool RegisterEntityBinding();  // #4 "CEntity"
+bool RegisterEntityBinding();  // #4 "CEntity", "CAutoRegisterEntity"
+bool RegisterRegionEntityBinding(); // #5 "CRegionEntity"
+bool RegisterSpriteBinding();  // #6 "Sprite"
+bool RegisterMouseHolderBinding(); // #9 "CMouseHolder"
 bool RegisterAnimationEffectorBinding(); // #10 "ZelvoAnimationEffector"
+bool RegisterAnimEntityBinding(); // #13 "AnimEntity"
 bool RegisterGUIControlBinding(); // #14 "RefCounter", "GUIControl"
 bool RegisterScreenEntityBinding(); // #22 "ScreenEntity"
+bool RegisterScreenExScriptClass(); // #23 "ButtonListener", "CScreenEx"
+bool RegisterScreenControllerScriptClass(); // #27 "ScreentController"
 
 struct SStartupRegistration
 {
