@@ -1,5 +1,7 @@
 #include "Base/GameApp.h"
 
+#include "Base/GameManager/GameManager.h"
+#include "Base/GameManager/Singleton.h"
 #include "Framework/Core/StringManager.h"
 #include "Framework/Media/AudioManager.h"
 #include "Framework/Script/ScriptManager.h"
@@ -43,6 +45,9 @@ GameApp::GameApp() : m_pendingCursorDelay(0), m_appState(0)
 
 GameApp::~GameApp()
 {
+    // No screen reports to the game manager during the teardown.
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
+        manager->DetachAllScreens();
     m_cursors.clear();
     m_pendingCursorName.clear();
 }
@@ -55,8 +60,9 @@ bool GameApp::Init()
     SetCursorMode(CursorImage);
     m_audioManager->SetMusicVolume(m_hge->Ini_GetFloat("SYSTEM", "MusicVolume", 0.2f), true);
     m_audioManager->SetSoundVolume(m_hge->Ini_GetFloat("SYSTEM", "SoundVolume", 0.5f));
-    // The game's scripts start here; the game manager will run this file itself.
-    CScriptManager::GetInstance()->DoFile("data/Lua/GameInit.lua");
+    // The game manager registers the game's script API and runs the entry script.
+    CGameManager* manager = CSingleton<CGameManager>::Instance();
+    manager->SetPlayersFile("data\\users.xml");
     m_appState |= AppInitialised;
     CScriptManager::GetInstance()->CallFunction("PreloadSounds");
     m_hge->System_SetState(HGE_DONTSUSPEND, true);
@@ -86,6 +92,8 @@ bool GameApp::Update(float dt)
             m_pendingCursorDelay = left;
         }
     }
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
+        manager->GetTimer().Update(dt);
     return CApplication::Update(dt);
 }
 

@@ -1,7 +1,10 @@
-// Script class "CEntity": no constructor (scripts get entities from
-// factories); every method under its script name, in registration order.
+// Script classes "CEntity" and "CAutoRegisterEntity" (base "CEntity"), no
+// constructors (scripts get entities from factories), and the factory
+// "CreateAutoRegisterEntity"; every method under its script name, in
+// registration order.
 #include <luabind/luabind.hpp>
 
+#include "Framework/Entities/AutoRegisterEntity.h"
 #include "Framework/Entities/Entity.h"
 #include "Framework/Script/EntityHolder.h"
 #include "Framework/Script/Registrations.h"
@@ -11,6 +14,7 @@
 using ZelvoFramework::CEntity;
 
 SCRIPT_ARGUMENT_TYPE(CEntity);
+SCRIPT_ARGUMENT_TYPE(CAutoRegisterEntity);
 
 bool RegisterEntityBinding()
 {
@@ -60,7 +64,10 @@ bool RegisterEntityBinding()
             .def("SetName", &CEntity::SetName)
             .def("GetName", &CEntity::GetName)
             .def("Destroy", &CEntity::Destroy)
-            .def("GetParent", &CEntity::GetParent)
+            .def("GetParent", &CEntity::GetParent),
+        class_<CAutoRegisterEntity, bases<CEntity>, EntityHolder<CAutoRegisterEntity> >("CAutoRegisterEntity"),
+        // The entity registers itself: the manager owns the result.
+        def("CreateAutoRegisterEntity", &CreateAutoRegisterEntity)
     ];
     return true;
 }

@@ -9,6 +9,7 @@
 #include <SDL.h>
 
 #include "Base/GameApp.h"
+#include "Framework/Script/Registrations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Test/TestApi.h"
 
@@ -67,6 +68,7 @@ CGameHarness::~CGameHarness()
 
 bool CGameHarness::Boot()
 {
+    RunStartupRegistrations(); // as main does first
     m_app = new GameApp();
     if (m_options.beforeInit)
         m_options.beforeInit(m_app);
