@@ -1,7 +1,8 @@
 // Draws the demo game's textures procedurally:
 //   make-textures <out folder>
 // writes background.png (1024x768), sprite.png (64x64 with alpha),
-// particle.png (32x32 soft dot) and cursor.png (eight 32x32 frames of an arrow).
+// particle.png (32x32 soft dot), cursor.png (eight 32x32 frames of an arrow) and
+// button.png (a 160x48 push button in three rows: up, over, down).
 #include "Common/Image.h"
 
 #include <algorithm>
@@ -171,6 +172,32 @@ tools::CImage Cursor()
     return img;
 }
 
+// A rounded push button, three looks stacked: up, over (lighter), down (darker, pressed in).
+tools::CImage Button()
+{
+    const int w = 160, h = 48;
+    tools::CImage img(w, h * 3);
+    const double radius = 12;
+    const double tints[3] = {0.75, 1.0, 0.5};
+    for (int state = 0; state < 3; ++state)
+        Shade(img, 0, state * h, w, h,
+              [&](double x, double y) -> Sample
+              {
+                  // Distance outside the rounded rectangle inset by the radius.
+                  const double cx = std::min(std::max(x, radius + 1), w - radius - 1);
+                  const double cy = std::min(std::max(y, radius + 1), h - radius - 1);
+                  const double d = std::hypot(x - cx, y - cy);
+                  if (d > radius)
+                      return {0, 0, 0, 0};
+                  if (d > radius - 2)
+                      return {0.1, 0.06, 0.02, 1};
+                  const double t = tints[state];
+                  const double shade = state == 2 ? 0.8 + 0.2 * y / h : 1.0 - 0.25 * y / h;
+                  return {0.85 * t * shade, 0.55 * t * shade, 0.25 * t * shade, 1};
+              });
+    return img;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -185,5 +212,6 @@ int main(int argc, char** argv)
     ok = Sprite().SavePng(dir + "/sprite.png") && ok;
     ok = Particle().SavePng(dir + "/particle.png") && ok;
     ok = Cursor().SavePng(dir + "/cursor.png") && ok;
+    ok = Button().SavePng(dir + "/button.png") && ok;
     return ok ? 0 : 1;
 }
