@@ -75,16 +75,19 @@ bool CGameHarness::Boot()
     return m_app->Init();
 }
 
-void CGameHarness::RunFrames(int frames)
+void CGameHarness::RunFrames(int frames, std::function<void(int turn)> onTurn)
 {
     if (!m_app)
         return;
     int turns = 0;
     // The close button after `frames` frames; a backstop ends the loop should the exit path fail.
     platform::test::SetLoopTurnHook(
-        [&turns, frames]()
+        [&turns, frames, &onTurn]()
         {
-            if (++turns == frames + 1)
+            ++turns;
+            if (onTurn && turns <= frames)
+                onTurn(turns);
+            if (turns == frames + 1)
                 platform::test::PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
         });
     platform::test::QuitAfterFrames(frames + 50);

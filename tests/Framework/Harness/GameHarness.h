@@ -33,7 +33,9 @@ public:
     // Constructs the application and runs its Init; false when Init failed.
     bool Boot();
     // Runs the main loop: frames until the close button is pressed after `frames` frames.
-    void RunFrames(int frames);
+    // onTurn, when given, runs at the start of every loop turn with its number (1, 2, ...),
+    // before that turn's input is read: the place to inject input.
+    void RunFrames(int frames, std::function<void(int turn)> onTurn = {});
     // Destroys the application (the engine's teardown).
     void Shutdown();
 
