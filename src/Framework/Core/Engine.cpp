@@ -14,7 +14,7 @@
 #include "Platform/Hge/ResourceManager.h"
 #include "Platform/Hge/Sprite.h"
 #include "Platform/Os/MessageBox.h"
-#include "Platform/Os/SpecialFolders.h"
+#include "Platform/Os/UserFolders.h"
 
 ZelvoFramework::CEngine* g_engine = nullptr;
 

@@ -9,7 +9,7 @@
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/XdgFolders.h"
-#include "Platform/Os/SpecialFolders.h"
+#include "Platform/Os/UserFolders.h"
 
 namespace platform
 {

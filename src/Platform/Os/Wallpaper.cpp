@@ -7,7 +7,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Os/Registry.h"
-#include "Platform/Os/SpecialFolders.h"
+#include "Platform/Os/UserFolders.h"
 
 namespace platform
 {

@@ -154,7 +154,7 @@ TEST_F(ParticleSystemTest, EmissionCountFollowsRateAndLifetime)
     ps.Update(0.5f);
     EXPECT_EQ(ps.GetParticlesAlive(), 100);
 
-    // Part 3.119 style: rewrite the info, then Fire. -1 emits until stopped.
+    // As the hint display does: rewrite the info, then Fire. -1 emits until stopped.
     ps.info.nEmission = 10;
     ps.info.fLifetime = -1;
     ps.Fire();

@@ -9,7 +9,7 @@
 #include "OsTestEnvironment.h"
 #include "Platform/Os/Registry.h"
 #include "Platform/Os/ScreenSaver.h"
-#include "Platform/Os/SpecialFolders.h"
+#include "Platform/Os/UserFolders.h"
 #include "Platform/Os/Wallpaper.h"
 
 using namespace platform::os;

@@ -1,4 +1,4 @@
-#include "Platform/Os/SpecialFolders.h"
+#include "Platform/Os/UserFolders.h"
 
 #include <sys/stat.h>
 
