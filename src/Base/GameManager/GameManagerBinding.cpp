@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Base/GameManager/GameManager.h"
+#include "Framework/Animation/AnimationEffector.h"
+#include "Framework/Animation/SplineKeys.h"
 #include "Framework/Core/Engine.h"
 #include "Framework/Entities/SpriteEntity.h"
 #include "Framework/Script/EntityHolder.h"
@@ -95,7 +97,8 @@ bool RegisterGameManagerScriptClasses()
             .def("get", &StringAt)
             .def("size", &SizeOf)
             .def("erase", &EraseAt),
-        def("GetGameManager", &GetGameManager)
+        def("GetGameManager", &GetGameManager),
+        def("MakePositionKeysBySpline", &MakePositionKeysBySpline)
     ];
     return true;
 }
