@@ -4,6 +4,25 @@
 function PreloadSounds()
 end
 
+-- The script console: a typed line runs as Lua; a returned value is printed.
+function RegisterConsoleCommands()
+end
+
+function ProcessConsoleCommand(console, text)
+    local chunk, problem = loadstring("return " .. text)
+    if not chunk then
+        chunk, problem = loadstring(text)
+    end
+    if not chunk then
+        return problem
+    end
+    local result = chunk()
+    if result ~= nil then
+        return tostring(result)
+    end
+    return ""
+end
+
 -- Hands the flow to the scripts once the executable has started.
 function StartApplication()
     ShowMenu()

@@ -4,6 +4,7 @@
 #include "Base/GameManager/Singleton.h"
 #include "Framework/Core/StringManager.h"
 #include "Framework/Media/AudioManager.h"
+#include "Framework/Script/Console.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Platform/Hge/Animation.h"
 #include "Platform/Hge/ResourceManager.h"
@@ -63,6 +64,8 @@ bool GameApp::Init()
     // The game manager registers the game's script API and runs the entry script.
     CGameManager* manager = CSingleton<CGameManager>::Instance();
     manager->SetPlayersFile("data\\users.xml");
+    // Script errors from here on reach the console.
+    CConsole::GetInstance();
     m_appState |= AppInitialised;
     CScriptManager::GetInstance()->CallFunction("PreloadSounds");
     m_hge->System_SetState(HGE_DONTSUSPEND, true);
@@ -76,7 +79,23 @@ bool GameApp::Init()
 bool GameApp::Update(float dt)
 {
     if (m_hge->Input_GetKeyState(HGEK_SHIFT) && m_hge->Input_KeyDown(HGEK_GRAVE))
+    {
         m_hge->System_Snapshot();
+    }
+    else if (m_hge->Input_KeyDown(HGEK_GRAVE))
+    {
+        CConsole* console = CConsole::GetInstance();
+        if (console->IsVisible())
+        {
+            console->SetVisible(false);
+            console->SetInactive(true);
+        }
+        else
+        {
+            console->Activate();
+            console->SetVisible(true);
+        }
+    }
     if (!m_pendingCursorName.empty())
     {
         const float left = m_pendingCursorDelay - dt;

@@ -30,6 +30,7 @@ const std::vector<SStartupRegistration>& GetStartupRegistrations()
         {21, "RegisterNumberedSliderBinding", &RegisterNumberedSliderBinding},
         {22, "RegisterScreenEntityBinding", &RegisterScreenEntityBinding},
         {23, "RegisterScreenExScriptClass", &RegisterScreenExScriptClass},
+        {24, "BindConsole", &BindConsole},
         {27, "RegisterScreenControllerScriptClass", &RegisterScreenControllerScriptClass},
         {42, "RegisterSoundEntityBinding", &RegisterSoundEntityBinding},
         {43, "RegisterMusicEntityBinding", &RegisterMusicEntityBinding},
