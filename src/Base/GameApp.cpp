@@ -64,6 +64,7 @@ bool GameApp::Init()
     // The game manager registers the game's script API and runs the entry script.
     CGameManager* manager = CSingleton<CGameManager>::Instance();
     manager->SetPlayersFile("data\\users.xml");
+    manager->LoadPlayers();
     // Script errors from here on reach the console.
     CConsole::GetInstance();
     m_appState |= AppInitialised;
@@ -132,6 +133,7 @@ void GameApp::PerformExit()
 {
     m_quit = true;
     m_hge->Ini_SetInt("SYSTEM", "Windowed", m_hge->System_GetState(HGE_WINDOWED) ? 1 : 0);
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek()) manager->SavePlayers();
 }
 
 bool GameApp::IsFullScreen() { return !m_hge->System_GetState(HGE_WINDOWED); }

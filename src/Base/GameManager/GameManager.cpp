@@ -1,10 +1,16 @@
 #include "Base/GameManager/GameManager.h"
 
 #include "Base/GameApp.h"
+#include "Base/GameManager/Player.h"
 #include "Base/GameManager/Singleton.h"
+#include "Framework/Core/GameLog.h"
 #include "Framework/Media/AudioManager.h"
 #include "Framework/Script/DelayedCalls.h"
 #include "Framework/Script/ScriptManager.h"
+#include "Framework/Script/XMLDocument.h"
+#include "Platform/Files/FileSystem.h"
+
+#include <cstdio>
 
 CGameManager::CGameManager() : m_currentPlayer(nullptr)
 {
@@ -24,41 +30,298 @@ CGameManager::~CGameManager()
 }
 
 // Preferences of the current player; without one the defaults answer and nothing is stored.
-float CGameManager::GetMusicVolume() { return 0.5f; }
-float CGameManager::GetSoundVolume() { return 0.5f; }
-bool CGameManager::GetFullScreen() { return true; }
-bool CGameManager::GetShowCustomCursor() { return true; }
+float CGameManager::GetMusicVolume()
+{
+    return m_currentPlayer ? m_currentPlayer->m_preferences.m_musicVolume : 0.5f;
+}
+float CGameManager::GetSoundVolume()
+{
+    return m_currentPlayer ? m_currentPlayer->m_preferences.m_soundVolume : 0.5f;
+}
+bool CGameManager::GetFullScreen()
+{
+    return m_currentPlayer ? m_currentPlayer->m_preferences.m_fullScreen : true;
+}
+bool CGameManager::GetShowCustomCursor()
+{
+    return m_currentPlayer ? m_currentPlayer->m_preferences.m_customCursor : true;
+}
 
 void CGameManager::SetMusicVolume(float volume)
 {
     if (g_engine && g_engine->GetAudioManager())
         g_engine->GetAudioManager()->SetMusicVolume(volume, true);
+    if (m_currentPlayer)
+        m_currentPlayer->m_preferences.m_musicVolume = volume;
 }
 
 void CGameManager::SetSoundVolume(float volume)
 {
     if (g_engine && g_engine->GetAudioManager())
         g_engine->GetAudioManager()->SetSoundVolume(volume);
+    if (m_currentPlayer)
+        m_currentPlayer->m_preferences.m_soundVolume = volume;
 }
 
 void CGameManager::SetFullScreen(bool on)
 {
-    GameApp* app = GetGameApp();
-    if (!app)
-        return;
-    app->GetHge()->Ini_SetInt("SYSTEM", "Windowed", on ? 0 : 1);
-    app->SetFullScreen(on);
+    if (GameApp* app = GetGameApp())
+    {
+        app->GetHge()->Ini_SetInt("SYSTEM", "Windowed", on ? 0 : 1);
+        app->SetFullScreen(on);
+    }
+    if (m_currentPlayer)
+        m_currentPlayer->m_preferences.m_fullScreen = on;
 }
 
 void CGameManager::SetShowCustomCursor(bool on)
 {
     if (GameApp* app = GetGameApp())
         app->SetCursorMode(on ? CursorImage : CursorCustomSystem);
+    if (m_currentPlayer)
+        m_currentPlayer->m_preferences.m_customCursor = on;
 }
 
 void CGameManager::SetPlayersFile(const std::string& relativeName)
 {
     m_playersFile = (g_engine ? g_engine->GetSaveFolder() : std::string()) + relativeName;
+}
+
+namespace
+{
+typedef XMLDocument::XMLElement XMLElement;
+
+std::string LowerAscii(std::string text)
+{
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// Deletes the file that a read of path would find; a missing file is no error.
+void DeleteStateFile(const std::string& path)
+{
+    const std::string native = platform::files::ResolvePath(path);
+    if (native.empty())
+        return;
+    std::remove(native.c_str());
+    platform::files::InvalidateCache();
+}
+} // namespace
+
+SPlayer* CGameManager::GetPlayer(const std::string& name) const
+{
+    const std::string wanted = LowerAscii(name);
+    for (SPlayer* player : m_players)
+        if (LowerAscii(player->name) == wanted)
+            return player;
+    return nullptr;
+}
+
+std::string CGameManager::GetStateFilePath(const std::string& name) const
+{
+    return (g_engine ? g_engine->GetSaveFolder() : std::string()) + "data\\" + name + "_state.xml";
+}
+
+bool CGameManager::SetCurrPlayer(const std::string& name)
+{
+    if (name.empty())
+    {
+        m_currentPlayer = nullptr;
+        return false;
+    }
+    SPlayer* player = nullptr;
+    for (SPlayer* candidate : m_players)
+        if (candidate->name == name)
+        {
+            player = candidate;
+            break;
+        }
+    if (!player)
+    {
+        CGameLog::GetInstance().Error("SetCurrPlayer: no profile named \"" + name + "\"; unchanged.");
+        return false;
+    }
+    m_currentPlayer = player;
+    const SPlayerPreferences preferences = player->m_preferences;
+    SetMusicVolume(preferences.m_musicVolume);
+    SetSoundVolume(preferences.m_soundVolume);
+    GameApp* app = GetGameApp();
+    if (app)
+        app->SetFullScreen(preferences.m_fullScreen);
+    SetShowCustomCursor(preferences.m_customCursor);
+    // A refused switch to a window is recorded as it really is.
+    if (app)
+        player->m_preferences.m_fullScreen = app->IsFullScreen();
+    CGameLog::GetInstance().Info("CURRENT PLAYER: " + name);
+    return false;
+}
+
+bool CGameManager::AddPlayer(const std::string& name)
+{
+    for (const SPlayer* player : m_players)
+        if (player->name == name)
+            return false;
+    std::string why;
+    if (!IsSafePlayerName(name, &why))
+    {
+        CGameLog::GetInstance().Error("AddPlayer: profile name refused: " + why + ".");
+        return false;
+    }
+    const std::string path = GetStateFilePath(name);
+    DeleteStateFile(path);
+    SPlayer* player = new SPlayer(name, path);
+    GameApp* app = GetGameApp();
+    player->m_preferences.m_fullScreen = app ? app->IsFullScreen() : true;
+    player->m_preferences.m_musicVolume = GetMusicVolume();
+    player->m_preferences.m_soundVolume = GetSoundVolume();
+    player->m_preferences.m_customCursor = GetShowCustomCursor();
+    m_players.push_back(player);
+    return true;
+}
+
+bool CGameManager::DeletePlayer(const std::string& name)
+{
+    auto it = m_players.begin();
+    while (it != m_players.end() && (*it)->name != name)
+        ++it;
+    if (it == m_players.end())
+        return false;
+    // The record stays alive: scripts may still hold it, and its state must
+    // not be written again.
+    m_players.erase(it);
+    DeleteStateFile(GetStateFilePath(name));
+    if (m_currentPlayer && m_currentPlayer->name == name)
+        SetCurrPlayer(m_players.empty() ? std::string() : m_players.back()->name);
+    return true;
+}
+
+bool CGameManager::SavePlayers()
+{
+    XMLDocument document("Players");
+    XMLElement* root = document.GetRoot().GetAs<XMLElement>();
+    RefCountedHolder profiles(new XMLElement("Profiles"));
+    RefCountedHolder checksum(new XMLElement("Checksum"));
+    root->AddChild(profiles);
+    root->AddChild(checksum);
+    if (m_currentPlayer)
+        profiles.GetAs<XMLElement>()->AddAttribute("CurrentPlayer", m_currentPlayer->name);
+    for (SPlayer* player : m_players)
+    {
+        RefCountedHolder entry(new XMLElement("Player"));
+        entry.GetAs<XMLElement>()->AddAttribute("Name", player->name);
+        profiles.GetAs<XMLElement>()->AddChild(entry);
+
+        const std::string& path = player->m_gameState.GetPath();
+        player->m_gameState.Save();
+        player->m_preferences.SavePreferences(path);
+        XMLDocument state("GameState");
+        if (state.Load(path))
+        {
+            XMLElement* stateRoot = state.GetRoot().GetAs<XMLElement>();
+            RefCountedHolder stateChecksum(new XMLElement("Checksum"));
+            for (const RefCountedHolder& child : stateRoot->GetElementList())
+                if (child.GetAs<XMLElement>()->GetName() == CGameState::s_data)
+                    stateChecksum.GetAs<XMLElement>()->AddIntAttribute(
+                        "Value", ComputeChecksum(child.GetAs<XMLElement>()));
+            stateRoot->AddChild(stateChecksum);
+            state.Save(path);
+        }
+    }
+    checksum.GetAs<XMLElement>()->AddIntAttribute("Value",
+                                                  ComputeChecksum(profiles.GetAs<XMLElement>()));
+    document.Save(m_playersFile);
+    return true;
+}
+
+bool CGameManager::LoadPlayers()
+{
+    static const char* const kListCorrupted = "profiles list corrupted";
+    XMLDocument document("Players");
+    document.Load(m_playersFile);
+    last_players_load_result_.clear();
+    CGameLog& log = CGameLog::GetInstance();
+
+    if (document.GetErrorId() == 2)
+    {
+        // First run: no list yet.
+    }
+    else if (IsSectionCorrupted(document, "Profiles"))
+    {
+        last_players_load_result_ = kListCorrupted;
+        log.Error("Profiles: " + m_playersFile + ": " + kListCorrupted + "; no profile loaded.");
+    }
+    else
+    {
+        m_players.clear();
+        m_currentPlayer = nullptr;
+        const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
+        const XMLElement* list = nullptr;
+        for (const RefCountedHolder& child : root->GetElementList())
+            if (child.GetAs<XMLElement>()->GetName() == "Profiles")
+                list = child.GetAs<XMLElement>();
+        if (!list)
+        {
+            last_players_load_result_ = kListCorrupted;
+            log.Error("Profiles: " + m_playersFile + ": no profile list; no profile loaded.");
+        }
+        else
+        {
+            std::string current = list->GetStringAttribute("CurrentPlayer");
+            for (const RefCountedHolder& child : list->GetElementList())
+            {
+                const XMLElement* entry = child.GetAs<XMLElement>();
+                if (entry->GetName() != "Player")
+                    continue;
+                const std::string name = entry->GetStringAttribute("Name");
+                std::string why;
+                bool duplicate = false;
+                for (const SPlayer* player : m_players)
+                    duplicate = duplicate || player->name == name;
+                if (!IsSafePlayerName(name, &why) || duplicate)
+                {
+                    // Never turned into a file name, so nothing is deleted.
+                    log.Error("Profiles: entry \"" + name + "\" left out: " +
+                              (duplicate ? std::string("the name is taken") : why) + ".");
+                    if (!duplicate)
+                    {
+                        if (current == name)
+                            current.clear();
+                        last_players_load_result_ = "profile corrupted:" + name;
+                    }
+                    continue;
+                }
+                const std::string path = GetStateFilePath(name);
+                XMLDocument state("GameState");
+                state.Load(path);
+                if (state.GetErrorId() == 2 || IsSectionCorrupted(state, CGameState::s_data))
+                {
+                    if (current == name)
+                        current.clear();
+                    last_players_load_result_ = "profile corrupted:" + name;
+                    log.Error("Profiles: state file of \"" + name + "\" is missing or damaged; "
+                              "profile left out.");
+                    DeleteStateFile(path);
+                    continue;
+                }
+                SPlayer* player = new SPlayer(name, path);
+                player->m_preferences.LoadPreferences(path);
+                m_players.push_back(player);
+            }
+            if (!current.empty())
+                SetCurrPlayer(current);
+        }
+    }
+
+    if (!m_currentPlayer)
+    {
+        SetMusicVolume(0.5f);
+        SetSoundVolume(0.5f);
+        if (GameApp* app = GetGameApp())
+            app->SetFullScreen(true);
+    }
+    return true;
 }
 
 CGameManager* GetGameManager() { return CSingleton<CGameManager>::Instance(); }

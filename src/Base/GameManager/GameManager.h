@@ -19,6 +19,9 @@ public:
 
     Timer& GetTimer() { return m_timer; }
     SPlayer* GetCurrPlayer() const { return m_currentPlayer; }
+    // Case-insensitive (ASCII letters); the first match, or null.
+    SPlayer* GetPlayer(const std::string& name) const;
+    SPlayer* GetLastPlayer() const { return m_players.empty() ? nullptr : m_players.back(); }
     int GetProfilesCount() const { return static_cast<int>(m_players.size()); }
 
     float GetMusicVolume();
@@ -32,6 +35,17 @@ public:
     bool IsDebugTasksMode() const { return false; }
     void SetPlayersFile(const std::string& relativeName);
     const std::string& GetPlayersFile() const { return m_playersFile; }
+
+    // Profiles. Names compare exactly here. SetCurrPlayer always answers false;
+    // an empty name leaves no current player, an unknown one changes nothing.
+    bool SetCurrPlayer(const std::string& name);
+    // Refuses a name already taken or unfit for a file name (logged).
+    bool AddPlayer(const std::string& name);
+    bool DeletePlayer(const std::string& name);
+    bool SavePlayers();
+    bool LoadPlayers();
+    // Save folder + "data\" + name + "_state.xml".
+    std::string GetStateFilePath(const std::string& name) const;
 
     std::list<SPlayer*> m_players;
     SPlayer* m_currentPlayer;

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Base/GameManager/GameManager.h"
+#include "Base/GameManager/Player.h"
+#include "Base/GameManager/GlobalFunctions.h"
 #include "Framework/Animation/AnimationEffector.h"
 #include "Framework/Animation/SplineKeys.h"
 #include "Framework/Core/Engine.h"
@@ -55,6 +57,13 @@ bool RegisterGameManagerScriptClasses()
     module(manager->GetLuaState())[
         class_<CGameManager, CScreenController>("CGameManager")
             .def("GetTimer", &CGameManager::GetTimer)
+            .def("GetPlayer", &CGameManager::GetPlayer)
+            .def("GetCurrPlayer", &CGameManager::GetCurrPlayer)
+            .def("SetCurrPlayer", &CGameManager::SetCurrPlayer)
+            .def("AddPlayer", &CGameManager::AddPlayer)
+            .def("DeletePlayer", &CGameManager::DeletePlayer)
+            .def("SavePlayers", &CGameManager::SavePlayers)
+            .def("GetLastPlayer", &CGameManager::GetLastPlayer)
             .def("GetProfilesCount", &CGameManager::GetProfilesCount)
             .def("GetMusicVolume", &CGameManager::GetMusicVolume)
             .def("SetMusicVolume", &CGameManager::SetMusicVolume)
@@ -100,5 +109,6 @@ bool RegisterGameManagerScriptClasses()
         def("GetGameManager", &GetGameManager),
         def("MakePositionKeysBySpline", &MakePositionKeysBySpline)
     ];
+    RegisterGlobalScriptFunctions();
     return true;
 }

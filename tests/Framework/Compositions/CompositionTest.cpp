@@ -1,0 +1,362 @@
+// Clip rectangle, composition elements and sequences, driven in C++ with an
+// uninitialised engine (drawing calls are no-ops; the element's quad shows
+// what would be drawn).
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "Framework/Animation/Animation.h"
+#include "Framework/Animation/CompositionSequence.h"
+#include "Framework/Core/RenderContext.h"
+#include "../Entities/EntityFixture.h"
+
+namespace
+{
+
+CAnimation* MakePicture(float w = 32.0f, float h = 32.0f, DWORD color = 0xFF102030)
+{
+    CAnimation* picture = new CAnimation(TextureHandle(), 1, 1.0f, 0.0f, 0.0f, w, h);
+    picture->SetColor(color);
+    return picture;
+}
+
+class CRecordingAction : public CInvocationArg<CCompositionSequence*>
+{
+  public:
+    explicit CRecordingAction(std::function<void(CCompositionSequence*)> onInvoke) : m_onInvoke(onInvoke) {}
+    void Invoke(CCompositionSequence* sequence) override
+    {
+        ++m_calls;
+        if (m_onInvoke)
+            m_onInvoke(sequence);
+    }
+    int m_calls = 0;
+    std::function<void(CCompositionSequence*)> m_onInvoke;
+};
+
+class CompositionFixture : public EntityFixture
+{
+  protected:
+    void SetUp() override
+    {
+        EntityFixture::SetUp();
+        m_oldContext = g_renderContext;
+        g_renderContext = &m_context;
+    }
+    void TearDown() override
+    {
+        g_renderContext = m_oldContext;
+        g_effectorTargetIsCompositionElement = false;
+        EntityFixture::TearDown();
+    }
+    // Each render sees a new frame id, as in the game.
+    void RenderFrame(CCompositionElement& element)
+    {
+        m_context.NextFrame();
+        element.Render();
+    }
+    static DWORD Alpha(const hgeQuad& q) { return q.v[0].col >> 24; }
+
+    CRenderContext m_context;
+    CRenderContext* m_oldContext = nullptr;
+};
+
+// ---- clip rectangle ----------------------------------------------------------
+
+TEST(RenderClipperTest, SetResetAndAssignKeepTheRectangle)
+{
+    CRenderClipper clipper;
+    EXPECT_FALSE(clipper.IsClippingEnabled());
+    clipper.BeginClipping(); // disabled: no engine call, nothing to break
+    clipper.EndClipping();
+
+    clipper.SetClippingRect(10.9f, 20.5f, 100.7f, 50.2f);
+    EXPECT_TRUE(clipper.IsClippingEnabled());
+    EXPECT_FLOAT_EQ(100.7f, clipper.GetClipWidth());
+
+    clipper.ResetClippingRect();
+    EXPECT_FALSE(clipper.IsClippingEnabled());
+    EXPECT_FLOAT_EQ(10.9f, clipper.GetClipX());
+    clipper.SetClippingRect(1, 2, 3, 4);
+    EXPECT_TRUE(clipper.IsClippingEnabled());
+    EXPECT_FLOAT_EQ(4.0f, clipper.GetClipHeight());
+
+    CRenderClipper disabled;
+    disabled.SetClippingRect(5, 6, 7, 8);
+    disabled.ResetClippingRect();
+    clipper.AssignClippingRect(&disabled);
+    EXPECT_FALSE(clipper.IsClippingEnabled());
+    EXPECT_FLOAT_EQ(5.0f, clipper.GetClipX());
+    EXPECT_FLOAT_EQ(8.0f, clipper.GetClipHeight());
+    clipper.AssignClippingRect(nullptr);
+    EXPECT_FLOAT_EQ(5.0f, clipper.GetClipX());
+}
+
+TEST(RenderClipperTest, OutOfRangeRectangleIsSafe)
+{
+    CRenderClipper clipper;
+    clipper.SetClippingRect(NAN, 1e30f, -1e30f, INFINITY);
+    clipper.BeginClipping();
+    clipper.EndClipping();
+}
+
+// ---- composition element -----------------------------------------------------
+
+TEST_F(CompositionFixture, ElementOpacityThresholdAndBlendColour)
+{
+    struct Case
+    {
+        float opacity;
+        bool blend;
+        DWORD expected; // whole vertex colour
+    } cases[] = {
+        {0.009f, false, 0xFF102030}, // not drawn: the copied picture colour, unscaled
+        {0.01f, false, 0x02102030}, // 255 * 0.01 = 2.55, truncated
+        {0.5f, true, 0x40AABBCC},   // alpha 128 * 0.5
+        {1.0f, false, 0xFF102030},
+    };
+    for (const Case& c : cases)
+    {
+        CCompositionElement element(MakePicture());
+        element.SetOpacity(c.opacity);
+        if (c.blend)
+            element.SetBlendColor(0x80AABBCC);
+        RenderFrame(element);
+        EXPECT_EQ(c.expected, element.GetQuad().v[0].col) << c.opacity;
+        EXPECT_EQ(c.expected, element.GetQuad().v[3].col) << c.opacity;
+    }
+}
+
+TEST_F(CompositionFixture, HotSpotIsThePivot)
+{
+    CCompositionElement element(MakePicture());
+    element.SetHotSpot(16, 16);
+    element.SetXY(100, 200);
+    element.SetAngle(0.5f);
+    RenderFrame(element);
+    const hgeQuad& q = element.GetQuad();
+    // Opposite corners stay symmetric about the position: the centre is fixed.
+    EXPECT_NEAR(100.0f, (q.v[0].x + q.v[2].x) / 2, 1e-3f);
+    EXPECT_NEAR(200.0f, (q.v[0].y + q.v[2].y) / 2, 1e-3f);
+    // And the picture did turn.
+    EXPECT_GT(std::fabs(q.v[1].y - q.v[0].y), 1.0f);
+}
+
+TEST_F(CompositionFixture, MovingParentMovesChildInSameFrame)
+{
+    CCompositionElement parent(MakePicture());
+    CCompositionElement child(MakePicture());
+    child.SetParentElement(&parent);
+    child.SetXY(10, 0);
+    m_context.NextFrame();
+    parent.Render();
+    child.Render();
+    EXPECT_FLOAT_EQ(10.0f, child.GetQuad().v[0].x);
+
+    parent.SetXY(50, 5);
+    m_context.NextFrame();
+    child.Render(); // the child first: it must still pick up the move
+    parent.Render();
+    EXPECT_FLOAT_EQ(60.0f, child.GetQuad().v[0].x);
+    EXPECT_FLOAT_EQ(5.0f, child.GetQuad().v[0].y);
+
+    // A parent cycle is refused.
+    parent.SetParentElement(&child);
+    EXPECT_EQ(nullptr, parent.GetParentElement());
+}
+
+TEST_F(CompositionFixture, LifeWindowUsesElementVisibility)
+{
+    CCompositionElement element(MakePicture());
+    CAnimationEffectorEx* effector = element.GetEffector();
+    effector->SetKey(ZelvoFramework::ETrackX, 0, 0);
+    effector->SetKey(ZelvoFramework::ETrackX, 3, 30);
+    effector->SetLifeTime(1, 2);
+    element.Rewind(false);
+    EXPECT_FALSE(element.IsElementVisible());
+    EXPECT_TRUE(element.IsVisible()); // the entity flag is not touched
+
+    element.Update(0.5f);
+    EXPECT_FALSE(element.IsElementVisible());
+    element.Update(1.0f);
+    EXPECT_TRUE(element.IsElementVisible());
+    element.Update(1.0f);
+    EXPECT_FALSE(element.IsElementVisible());
+    EXPECT_TRUE(element.IsVisible());
+    EXPECT_FALSE(g_effectorTargetIsCompositionElement);
+}
+
+// ---- composition sequence ----------------------------------------------------
+
+class SequenceFixture : public CompositionFixture
+{
+  protected:
+    // An element whose effector moves x from 0 to 100 over 1 second.
+    CCompositionElement* AddMover(CCompositionSequence& sequence, const std::string& name)
+    {
+        CCompositionElement* element = new CCompositionElement(MakePicture());
+        element->SetName(name);
+        element->GetEffector()->SetKey(ZelvoFramework::ETrackX, 0, 0);
+        element->GetEffector()->SetKey(ZelvoFramework::ETrackX, 1, 100);
+        EXPECT_TRUE(sequence.AddElement(element));
+        return element;
+    }
+};
+
+TEST_F(SequenceFixture, TimedEndWithSpeedStopsThenCallsAction)
+{
+    CCompositionSequence sequence;
+    AddMover(sequence, "a");
+    sequence.SetDuration(2);
+    sequence.SetSpeed(2);
+    sequence.SetDestroysOnEnd(false);
+    bool pausedWhenCalled = false;
+    CRecordingAction* action = new CRecordingAction([&](CCompositionSequence* s) { pausedWhenCalled = s->IsPaused(); });
+    sequence.SetEndAction(action);
+    EXPECT_TRUE(sequence.IsPaused());
+    sequence.Play();
+    EXPECT_FALSE(sequence.IsPaused());
+
+    for (int i = 0; i < 4; ++i)
+        sequence.Update(0.25f); // scaled time 2.0: equal is not the end
+    EXPECT_EQ(0, action->m_calls);
+    sequence.Update(0.01f);
+    EXPECT_EQ(1, action->m_calls);
+    EXPECT_TRUE(pausedWhenCalled);
+    EXPECT_TRUE(sequence.IsAlive());
+}
+
+TEST_F(SequenceFixture, DefaultEndCallsActionThenDestroys)
+{
+    CCompositionSequence* sequence = new CCompositionSequence();
+    CCompositionElement* element = AddMover(*sequence, "a");
+    sequence->SetDuration(0.5f);
+    bool aliveWhenCalled = false;
+    CRecordingAction* action = new CRecordingAction([&](CCompositionSequence* s) { aliveWhenCalled = s->IsAlive(); });
+    sequence->SetEndAction(action);
+    CProbe* holder = Register("holder");
+    sequence->AttachTo(holder);
+    sequence->AttachTo(holder); // registered once
+    sequence->Play();
+    m_manager->Update(0.0f);
+    ASSERT_EQ(1, std::count(m_manager->GetEntities().begin(), m_manager->GetEntities().end(), sequence));
+
+    action->AddRef(); // outlives the sequence for the check below
+    m_manager->Update(0.6f);
+    EXPECT_EQ(1, action->m_calls);
+    EXPECT_TRUE(aliveWhenCalled);
+    EXPECT_FALSE(sequence->IsAlive());
+    EXPECT_EQ(sequence, element->GetOwnerSequence());
+    m_manager->Update(0.0f); // deletes the sequence and its element (fixture checks the count)
+    EXPECT_EQ(1, action->GetRefCount());
+    action->Release();
+}
+
+TEST_F(SequenceFixture, PlayAtHoldsThenAdvancesByWholeFrame)
+{
+    CCompositionSequence sequence;
+    CCompositionElement* element = AddMover(sequence, "a");
+    sequence.PlayAt(0.5f);
+    sequence.Update(0.3f);
+    EXPECT_FLOAT_EQ(0.0f, element->GetEffector()->GetTime());
+    sequence.Update(0.3f); // uses up the delay: the whole 0.3 counts
+    EXPECT_FLOAT_EQ(0.3f, element->GetEffector()->GetTime());
+}
+
+TEST_F(SequenceFixture, CyclicRestartsWithoutEndAction)
+{
+    CCompositionSequence sequence;
+    CCompositionElement* element = AddMover(sequence, "a");
+    sequence.SetDuration(1);
+    sequence.SetCyclic(true);
+    CRecordingAction* action = new CRecordingAction(nullptr);
+    sequence.SetEndAction(action);
+    sequence.Play();
+    sequence.Update(0.6f);
+    EXPECT_FLOAT_EQ(60.0f, element->GetX());
+    sequence.Update(0.6f);
+    EXPECT_FLOAT_EQ(0.0f, sequence.GetCurrentTime());
+    EXPECT_FLOAT_EQ(0.0f, element->GetX());
+    EXPECT_EQ(0, action->m_calls);
+    EXPECT_TRUE(sequence.IsAlive());
+}
+
+TEST_F(SequenceFixture, PauseResumeAndRestart)
+{
+    CCompositionSequence sequence;
+    sequence.SetDuration(5);
+    sequence.Play();
+    sequence.Update(1);
+    sequence.Pause();
+    sequence.Update(1);
+    EXPECT_FLOAT_EQ(1.0f, sequence.GetCurrentTime());
+    sequence.Resume();
+    sequence.Update(1);
+    EXPECT_FLOAT_EQ(2.0f, sequence.GetCurrentTime());
+    sequence.Resume(); // not paused: from the start
+    EXPECT_FLOAT_EQ(0.0f, sequence.GetCurrentTime());
+}
+
+TEST_F(SequenceFixture, NamesAndParentLinks)
+{
+    CCompositionSequence sequence;
+    CCompositionElement* first = AddMover(sequence, "twin");
+    CCompositionElement* second = AddMover(sequence, "twin");
+    CCompositionElement* child = AddMover(sequence, "child");
+    EXPECT_EQ(second, sequence.GetElementByName("twin"));
+    EXPECT_EQ(nullptr, sequence.GetElementByName("nobody"));
+
+    sequence.RegisterParentInfo("child", "child");
+    sequence.RegisterParentInfo("", "twin");
+    sequence.RegisterParentInfo("child", "");
+    EXPECT_TRUE(sequence.GetParentLinks().empty());
+
+    sequence.RegisterParentInfo("ghost", "twin"); // dropped at the resolve
+    sequence.RegisterParentInfo("child", "twin");
+    sequence.Play();
+    EXPECT_EQ(second, child->GetParentElement());
+    EXPECT_TRUE(sequence.GetParentLinks().empty());
+
+    // Removing a parent unlinks its children; the caller owns it again.
+    sequence.RemoveElement(second);
+    EXPECT_EQ(nullptr, child->GetParentElement());
+    EXPECT_EQ(first, sequence.GetElementByName("twin"));
+    delete second;
+}
+
+TEST_F(SequenceFixture, OpacityInheritance)
+{
+    for (bool inherit : {false, true})
+    {
+        CCompositionSequence sequence;
+        CCompositionElement* element = AddMover(sequence, "a");
+        element->SetOpacity(0.5f);
+        sequence.SetOpacity(0.005f);
+        sequence.SetConsiderParentOpacity(inherit);
+        RenderFrame(sequence);
+        EXPECT_EQ(inherit ? 0u : 127u, Alpha(element->GetQuad())) << inherit;
+    }
+}
+
+TEST_F(SequenceFixture, AddElementRefusesDoubleOwnership)
+{
+    CCompositionSequence outer;
+    CCompositionSequence* inner = new CCompositionSequence();
+    CCompositionElement* element = new CCompositionElement(nullptr);
+    EXPECT_TRUE(outer.AddElement(inner));
+    EXPECT_TRUE(inner->AddElement(element));
+
+    EXPECT_FALSE(outer.AddElement(element)); // held by another sequence
+    EXPECT_FALSE(inner->AddElement(element)); // already held
+    EXPECT_FALSE(outer.AddElement(&outer));
+    EXPECT_FALSE(inner->AddElement(&outer)); // would hold its own holder
+    EXPECT_FALSE(outer.AddElement(nullptr));
+    CCompositionElement* registered = new CCompositionElement(nullptr);
+    m_manager->AddEntity(registered);
+    EXPECT_FALSE(outer.AddElement(registered));
+    EXPECT_EQ(1u, outer.GetElements().size());
+}
+
+} // namespace

@@ -1,0 +1,185 @@
+// The game-state store: its operations, its file and the text conversions.
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "Framework/Profiles/ProfileFiles.h"
+#include "Screens/Level/GameState.h"
+
+namespace
+{
+std::vector<std::string> Values(CGameState& state, const std::string& name)
+{
+    return state.GetState(name).m_values;
+}
+} // namespace
+
+class GameStateFile : public ::testing::Test
+{
+protected:
+    CProfileFolder m_folder;
+    std::string File(const char* name) const { return m_folder.Path() + name; }
+};
+
+TEST_F(GameStateFile, SetStateOnSeveralValuesReplacesTheFirstAndMissingStatesStayMissing)
+{
+    CGameState state(File("s.xml"));
+    state.AddState("a", "1");
+    state.AddState("a", "2");
+    EXPECT_EQ(state.GetState("a").GetSize(), 2u);
+    state.SetState("a", "3");
+    EXPECT_EQ(Values(state, "a"), (std::vector<std::string>{"3", "2"}));
+    state.SetState("missing", "x");
+    EXPECT_FALSE(state.HasState("missing"));
+
+    state.AddState("one", "x");
+    state.SetState("one", "y");
+    EXPECT_EQ(Values(state, "one"), (std::vector<std::string>{"y"}));
+}
+
+TEST_F(GameStateFile, SetStateWithOldValueChangesTheLastMatch)
+{
+    CGameState state(File("s.xml"));
+    for (const char* v : {"2", "x", "2"})
+        state.AddState("a", v);
+    state.SetState("a", "2", "5");
+    EXPECT_EQ(Values(state, "a"), (std::vector<std::string>{"2", "x", "5"}));
+    state.SetState("a", "nothing", "6");
+    state.SetState("none", "2", "6");
+    EXPECT_EQ(Values(state, "a"), (std::vector<std::string>{"2", "x", "5"}));
+    EXPECT_FALSE(state.HasState("none"));
+}
+
+TEST_F(GameStateFile, RemovingTheLastValueRemovesTheState)
+{
+    CGameState state(File("s.xml"));
+    state.AddState("a", "x");
+    state.AddState("b", "x");
+    state.AddState("b", "x");
+    state.RemoveState("a", "x");
+    EXPECT_FALSE(state.HasState("a"));
+    state.RemoveState("b", "x"); // only the first equal value goes
+    EXPECT_EQ(Values(state, "b"), (std::vector<std::string>{"x"}));
+    state.RemoveState("none", "x");
+    state.RemoveState("b");
+    EXPECT_FALSE(state.HasState("b"));
+}
+
+TEST_F(GameStateFile, ClearByPrefix)
+{
+    struct Case
+    {
+        std::string prefix;
+        bool matching;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"task_", true, {"level"}},
+        {"task_", false, {"task_1", "task_2"}},
+        {"", true, {}},
+        {"", false, {"level", "task_1", "task_2"}},
+        {"task_1_longer", true, {"level", "task_1", "task_2"}},
+    };
+    for (const Case& c : cases)
+    {
+        CGameState state(File("s.xml"));
+        state.Clear();
+        for (const char* name : {"task_1", "task_2", "level"})
+            state.AddState(name, "v");
+        state.ClearByPrefix(c.prefix, c.matching);
+        std::vector<std::string> kept;
+        for (const auto& entry : state.m_states)
+            kept.push_back(entry.first);
+        EXPECT_EQ(kept, c.kept) << "'" << c.prefix << "' " << c.matching;
+    }
+}
+
+TEST_F(GameStateFile, SaveListsStatesInByteOrderAndLoadsThemBack)
+{
+    const std::string path = File("order.xml");
+    {
+        CGameState state(path);
+        state.AddState("a", "1");
+        state.AddState("B", "<&\"quoted\">");
+        state.AddState("a", "2");
+    } // the destructor saves
+    const std::string text = ReadText(path);
+    const size_t upper = text.find("Name=\"B\"");
+    const size_t lower = text.find("Name=\"a\" Value=\"1\"");
+    ASSERT_NE(upper, std::string::npos) << text;
+    ASSERT_NE(lower, std::string::npos) << text;
+    EXPECT_LT(upper, lower);
+    EXPECT_LT(lower, text.find("Name=\"a\" Value=\"2\""));
+
+    CGameState again(path);
+    EXPECT_EQ(Values(again, "a"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(Values(again, "B"), (std::vector<std::string>{"<&\"quoted\">"}));
+}
+
+TEST_F(GameStateFile, OnlyTheFirstDataAndCompleteStatesAreRead)
+{
+    const std::string path = File("hand.xml");
+    WriteText(path, "<GameState>\n"
+                    "<Other><State Name=\"o\" Value=\"1\"/></Other>\n"
+                    "<Data><State Name=\"k\" Value=\"1\"/><Junk/><State Value=\"nameless\"/>"
+                    "<State Name=\"k\" Value=\"2\"/></Data>\n"
+                    "<Data><State Name=\"late\" Value=\"1\"/></Data>\n"
+                    "</GameState>\n");
+    CGameState state(path);
+    EXPECT_EQ(Values(state, "k"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(state.m_states.size(), 1u);
+}
+
+TEST_F(GameStateFile, MissingOrUnparsableFileStartsEmptyAndIsWrittenAtOnce)
+{
+    for (const char* content : {static_cast<const char*>(nullptr), "<GameState><Data>", "garbage"})
+    {
+        const std::string path = File("broken.xml");
+        std::remove(path.c_str());
+        if (content)
+            WriteText(path, content);
+        CGameState state(path);
+        EXPECT_TRUE(state.m_states.empty());
+        const std::string text = ReadText(path);
+        EXPECT_NE(text.find("<GameState>"), std::string::npos) << text;
+        EXPECT_NE(text.find("<Data/>"), std::string::npos) << text;
+    }
+}
+
+TEST_F(GameStateFile, AssignmentTakesTheValuesButKeepsTheFile)
+{
+    CGameState mine(File("mine.xml"));
+    CGameState other(File("other.xml"));
+    other.AddState("k", "v");
+    mine = other;
+    EXPECT_EQ(mine.GetPath(), File("mine.xml"));
+    EXPECT_TRUE(mine.HasState("k"));
+}
+
+TEST_F(GameStateFile, LookupsOutsideTheStoreThrowAndChangeNothing)
+{
+    CGameState state(File("s.xml"));
+    state.AddState("a", "x");
+    EXPECT_THROW(state.GetState("none"), std::out_of_range);
+    EXPECT_FALSE(state.HasState("none"));
+    EXPECT_THROW(state.GetState("a").Get(1), std::out_of_range);
+    EXPECT_EQ(state.GetState("a").Get(0), "x");
+    // The record is the store's own.
+    state.GetState("a").AddValue("y");
+    EXPECT_TRUE(state.GetState("a").HasValue("y"));
+}
+
+TEST(GameStateText, BooleanConversions)
+{
+    struct Case
+    {
+        const char* text;
+        bool value;
+    } cases[] = {{"true", true}, {"1", true}, {"0", false}, {"false", false},
+                 {"yes", false}, {"", false}, {"TRUE", false}, {"2", false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(StringToBool(c.text), c.value) << c.text;
+    EXPECT_EQ(BoolToString(true), "1");
+    EXPECT_EQ(BoolToString(false), "0");
+}
