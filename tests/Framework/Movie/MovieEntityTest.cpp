@@ -18,7 +18,7 @@ using ZelvoFramework::CMovieEntity;
 
 namespace
 {
-struct SMovieSpec
+struct SMovieLayout
 {
     int frameWidth = 32;
     int frameHeight = 32;
@@ -55,18 +55,18 @@ void AddForeignPacket(ogg_stream_state* stream, const char* text, bool bos, ogg_
 }
 
 // Flat frames: every luma sample luma(i), both chroma planes 128.
-bool WriteMovie(const std::string& path, const SMovieSpec& spec)
+bool WriteMovie(const std::string& path, const SMovieLayout& layout)
 {
     th_info info;
     th_info_init(&info);
-    info.frame_width = static_cast<ogg_uint32_t>(spec.frameWidth);
-    info.frame_height = static_cast<ogg_uint32_t>(spec.frameHeight);
-    info.pic_width = static_cast<ogg_uint32_t>(spec.picWidth);
-    info.pic_height = static_cast<ogg_uint32_t>(spec.picHeight);
-    info.pic_x = static_cast<ogg_uint32_t>(spec.picX);
-    info.pic_y = static_cast<ogg_uint32_t>(spec.picY);
-    info.fps_numerator = static_cast<ogg_uint32_t>(spec.fpsNumerator);
-    info.fps_denominator = static_cast<ogg_uint32_t>(spec.fpsDenominator);
+    info.frame_width = static_cast<ogg_uint32_t>(layout.frameWidth);
+    info.frame_height = static_cast<ogg_uint32_t>(layout.frameHeight);
+    info.pic_width = static_cast<ogg_uint32_t>(layout.picWidth);
+    info.pic_height = static_cast<ogg_uint32_t>(layout.picHeight);
+    info.pic_x = static_cast<ogg_uint32_t>(layout.picX);
+    info.pic_y = static_cast<ogg_uint32_t>(layout.picY);
+    info.fps_numerator = static_cast<ogg_uint32_t>(layout.fpsNumerator);
+    info.fps_denominator = static_cast<ogg_uint32_t>(layout.fpsDenominator);
     info.pixel_fmt = TH_PF_420;
     info.colorspace = TH_CS_UNSPECIFIED;
     info.quality = 63;
@@ -98,7 +98,7 @@ bool WriteMovie(const std::string& path, const SMovieSpec& spec)
         if (first)
         {
             WritePages(out, &video, true);
-            if (spec.foreignStream)
+            if (layout.foreignStream)
             {
                 AddForeignPacket(&foreign, "\x01vorbis-not-really", true, 0);
                 WritePages(out, &foreign, true);
@@ -109,22 +109,22 @@ bool WriteMovie(const std::string& path, const SMovieSpec& spec)
     WritePages(out, &video, true);
     th_comment_clear(&comment);
 
-    const int w = spec.frameWidth;
-    const int h = spec.frameHeight;
+    const int w = layout.frameWidth;
+    const int h = layout.frameHeight;
     std::vector<unsigned char> y(static_cast<size_t>(w * h));
     std::vector<unsigned char> c(static_cast<size_t>(w * h / 4), 128);
-    for (int i = 0; i < spec.frames; ++i)
+    for (int i = 0; i < layout.frames; ++i)
     {
-        std::fill(y.begin(), y.end(), static_cast<unsigned char>(spec.luma(i)));
+        std::fill(y.begin(), y.end(), static_cast<unsigned char>(layout.luma(i)));
         th_ycbcr_buffer buffer;
         buffer[0] = {w, h, w, y.data()};
         buffer[1] = {w / 2, h / 2, w / 2, c.data()};
         buffer[2] = {w / 2, h / 2, w / 2, c.data()};
         th_encode_ycbcr_in(encoder, buffer);
-        while (th_encode_packetout(encoder, i == spec.frames - 1, &packet) > 0)
+        while (th_encode_packetout(encoder, i == layout.frames - 1, &packet) > 0)
             ogg_stream_packetin(&video, &packet);
         WritePages(out, &video, true);
-        if (spec.foreignStream)
+        if (layout.foreignStream)
         {
             AddForeignPacket(&foreign, "audio data that must be dropped", false, i + 1);
             WritePages(out, &foreign, true);
@@ -153,10 +153,10 @@ protected:
         m_world.TearDown();
     }
 
-    std::string Movie(const std::string& name, const SMovieSpec& spec = SMovieSpec())
+    std::string Movie(const std::string& name, const SMovieLayout& layout = SMovieLayout())
     {
         const std::string path = m_world.m_dir + "/" + name;
-        EXPECT_TRUE(WriteMovie(path, spec));
+        EXPECT_TRUE(WriteMovie(path, layout));
         return path;
     }
 
@@ -275,10 +275,10 @@ TEST_F(MovieEntityTest, ShowsOneDueFramePerUpdateAndConvertsIt)
 
 TEST_F(MovieEntityTest, FractionalFrameRateUsesIntegerDivision)
 {
-    SMovieSpec spec;
-    spec.fpsNumerator = 30000;
-    spec.fpsDenominator = 1001;
-    Entity().PlayMovie(Movie("ntsc.ogv", spec), "");
+    SMovieLayout layout;
+    layout.fpsNumerator = 30000;
+    layout.fpsDenominator = 1001;
+    Entity().PlayMovie(Movie("ntsc.ogv", layout), "");
     Entity().Update(0.5f); // 15000 / 1001 = 14 frames due
     for (int i = 0; i < 20; ++i)
         Entity().Update(0.0f);
@@ -365,7 +365,7 @@ TEST_F(MovieEntityTest, SoundTakesTheMusicVolumeAndAMissingSoundIsNoFault)
 
 TEST_F(MovieEntityTest, PlayWhilePlayingChangesNothing)
 {
-    SMovieSpec other;
+    SMovieLayout other;
     other.frameWidth = other.picWidth = 64;
     const std::string first = Movie("a.ogv");
     const std::string second = Movie("b.ogv", other);
@@ -398,9 +398,9 @@ TEST_F(MovieEntityTest, StopThenPlayNumbersFramesFromZero)
 
 TEST_F(MovieEntityTest, ForeignStreamPagesAreDropped)
 {
-    SMovieSpec spec;
-    spec.foreignStream = true;
-    Entity().PlayMovie(Movie("av.ogv", spec), "");
+    SMovieLayout layout;
+    layout.foreignStream = true;
+    Entity().PlayMovie(Movie("av.ogv", layout), "");
     ASSERT_TRUE(Entity().IsPlaying());
     std::vector<long> shown;
     while (Entity().IsPlaying() && shown.size() < 200)
@@ -416,13 +416,13 @@ TEST_F(MovieEntityTest, ForeignStreamPagesAreDropped)
 
 TEST_F(MovieEntityTest, PictureOffsetSizesTheTextureFromTheFrame)
 {
-    SMovieSpec spec;
-    spec.frameWidth = 48;
-    spec.picWidth = 40;
-    spec.picHeight = 24;
-    spec.picX = 3;
-    spec.picY = 5;
-    Entity().PlayMovie(Movie("offset.ogv", spec), "");
+    SMovieLayout layout;
+    layout.frameWidth = 48;
+    layout.picWidth = 40;
+    layout.picHeight = 24;
+    layout.picX = 3;
+    layout.picY = 5;
+    Entity().PlayMovie(Movie("offset.ogv", layout), "");
     ASSERT_TRUE(Entity().IsPlaying());
     // ((3 + 48 + 1) & ~1) - 2 and ((5 + 32 + 1) & ~1) - 4.
     EXPECT_EQ(50, m_hge->Texture_GetWidth(Entity().GetTexture(), true));
