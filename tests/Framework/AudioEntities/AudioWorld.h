@@ -4,6 +4,8 @@
 // and WAV files written into a private folder. Teardown runs in the engine's
 // order: entities first (they silence their tracks), then the tracks.
 #include <gtest/gtest.h>
+
+#include "Common/WavFile.h"
 #include <sndfile.h>
 
 #include <filesystem>
@@ -64,20 +66,7 @@ public:
     // A mono 44100 Hz float file holding one value in every frame.
     std::string WriteConstantWav(const std::string& name, float value, int frames)
     {
-        const std::string file = m_dir + "/" + name;
-        SF_INFO info = {};
-        info.samplerate = 44100;
-        info.channels = 1;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
-        EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
-        if (sf)
-        {
-            std::vector<float> samples(static_cast<size_t>(frames), value);
-            sf_writef_float(sf, samples.data(), frames);
-            sf_close(sf);
-        }
-        return file;
+        return ::WriteConstantWav(m_dir + "/" + name, value, frames);
     }
 
     ZelvoFramework::CSoundTrack* AddSound(const char* name, int frames, float volume = 0.999f)

@@ -5,6 +5,8 @@
 #include "Platform/Audio/Audio.h"
 
 #include <gtest/gtest.h>
+
+#include "Common/WavFile.h"
 #include <sndfile.h>
 
 #include <cstdlib>
@@ -44,18 +46,7 @@ protected:
     std::string writeWav(const std::string& name, int rate, int channels,
                          const std::vector<float>& samples)
     {
-        SF_INFO info = {};
-        info.samplerate = rate;
-        info.channels = channels;
-        info.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-        const std::string file = path(name);
-        SNDFILE* sf = sf_open(file.c_str(), SFM_WRITE, &info);
-        EXPECT_NE(sf, nullptr) << sf_strerror(nullptr);
-        if (!sf)
-            return file;
-        sf_writef_float(sf, samples.data(), static_cast<sf_count_t>(samples.size() / channels));
-        sf_close(sf);
-        return file;
+        return WriteFloatWav(path(name), rate, channels, samples);
     }
 
     std::string writeBytes(const std::string& name, const std::string& bytes)
