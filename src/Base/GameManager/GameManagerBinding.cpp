@@ -107,7 +107,7 @@ bool RegisterGameManagerScriptClasses()
             .def("size", &SizeOf)
             .def("erase", &EraseAt),
         def("GetGameManager", &GetGameManager),
-        def("MakePositionKeysBySpline", &MakePositionKeysBySpline)
+        def("MakePositionKeysBySpline", &ScriptMakePositionKeysBySpline)
     ];
     RegisterGlobalScriptFunctions();
     return true;

@@ -4,7 +4,10 @@
 #include <locale>
 #include <sstream>
 
+#include <stdexcept>
+
 #include "Framework/Animation/Animation.h"
+#include "Framework/Animation/SplineKeys.h"
 #include "Framework/Core/GameLog.h"
 #include "Framework/Core/TextureLoader.h"
 #include "Framework/Media/AudioManager.h"
@@ -12,9 +15,10 @@
 namespace
 {
 const float kFullTurn = 6.2831855f;
-// Below this the stepping takes at most a few thousand turns and every step
-// still changes the value.
-const float kSteppedLimit = 16384.0f;
+// Below this the stepping (at most about 167,000 turns) is kept exactly; above
+// it a float step of one turn rounds badly or changes nothing, so the angle is
+// first reduced in double.
+const float kSteppedLimit = 1048576.0f; // 2^20
 } // namespace
 
 float FixAngle(float angle)
@@ -22,12 +26,28 @@ float FixAngle(float angle)
     if (!std::isfinite(angle))
         return 0.0f;
     if (std::fabs(angle) >= kSteppedLimit)
-        angle = static_cast<float>(std::fmod(static_cast<double>(angle), static_cast<double>(kFullTurn)));
+    {
+        double reduced = std::fmod(static_cast<double>(angle), static_cast<double>(kFullTurn));
+        if (reduced < 0.0)
+            reduced += static_cast<double>(kFullTurn);
+        angle = static_cast<float>(reduced);
+    }
     while (angle < 0.0f)
         angle = angle + kFullTurn;
     while (angle >= kFullTurn)
         angle = angle - kFullTurn;
     return angle;
+}
+
+void ScriptMakePositionKeysBySpline(ZelvoFramework::CAnimationEffector* effector, const hgeVector& start,
+                                    const hgeVector& control1, const hgeVector& end, const hgeVector& control2,
+                                    double count, float duration, float startTime)
+{
+    const std::string fault = CheckSplineKeyArguments(count, duration, startTime);
+    if (!fault.empty())
+        throw std::invalid_argument(fault);
+    MakePositionKeysBySpline(effector, start, control1, end, control2, static_cast<unsigned int>(count), duration,
+                             startTime);
 }
 
 float GetCurrentMusicDuration(const AudioManager* audio)
@@ -40,7 +60,9 @@ float GetCurrentMusicDuration(const AudioManager* audio)
     platform::audio::OutputStreamPtr stream = track->GetStream();
     if (!stream)
         return 0.0f;
-    return static_cast<float>(stream->getLength() / 44100.0);
+    // The stream's own rate: 44.1 kHz files give what they always gave.
+    const int rate = stream->getSampleRate();
+    return rate > 0 ? static_cast<float>(stream->getLength() / static_cast<double>(rate)) : 0.0f;
 }
 
 void RestartMusic(AudioManager* audio, const std::string& name)

@@ -6,16 +6,29 @@
 
 #include "Framework/Core/ResourceManager.h"
 
+#include "Platform/Hge/Vector.h"
+
 class AudioManager;
 class CAnimation;
+namespace ZelvoFramework
+{
+class CAnimationEffector;
+}
 
-// Into [0, 2*pi) by whole turns of 6.2831855, stepped in single precision.
-// A non-finite angle gives 0; a huge one is first reduced to a few turns so
-// the stepping ends (a float step that large would change nothing).
+// Into [0, 2*pi) by whole turns of 6.2831855, stepped in single precision
+// below 2^20; beyond that reduced in double first (a float step that large
+// rounds badly or changes nothing). A non-finite angle gives 0.
 float FixAngle(float angle);
 
-// The current music's stream length in sample frames / 44100; 0 without a
-// current piece.
+// The script form of MakePositionKeysBySpline: a count that is not a whole
+// number from 0 to 1000, or a time that is not finite, throws (a script error)
+// and adds no keys.
+void ScriptMakePositionKeysBySpline(ZelvoFramework::CAnimationEffector* effector, const hgeVector& start,
+                                    const hgeVector& control1, const hgeVector& end, const hgeVector& control2,
+                                    double count, float duration, float startTime);
+
+// The current music's stream length in sample frames / the stream's sample
+// rate; 0 without a current piece.
 float GetCurrentMusicDuration(const AudioManager* audio);
 // The track's stream (when the device-tested lookup finds it) rewinds and plays
 // at the master music volume; then the name is played with a fade in any case.

@@ -12,10 +12,10 @@ using ZelvoFramework::EModeBackward;
 
 namespace
 {
-// One update never makes more passes than this: a key frame that the
-// animation cannot show (outside 0 .. frame count - 1) on a segment of step
-// interval 0, or a vanishing interval, would otherwise keep the loop going
-// for ever. The rest of the gathered time is dropped.
+// A backstop for the pass loop: keys that are all reached but lie a vanishing
+// interval apart (an endless round trip over a few microseconds) would
+// otherwise keep one update going for ever. The rest of the gathered time is
+// dropped.
 const int kMaxPassesPerUpdate = 1 << 14;
 
 int Sign(int value)
@@ -199,18 +199,32 @@ void CFramesEffector::Update(float dt)
     if (m_accumulator < m_stepInterval)
         return;
 
-    // A pass that ends the play does not end the loop: the rest of the time
-    // still steps the frame. On a segment of interval 0 nothing more can come
-    // of it, so there the loop ends with the play.
+    // The loop ends with the play (stopped or restart pending): the rest of
+    // the time must not step the frame past the last key. A key the animation
+    // cannot show (outside 0 .. frame count - 1) is never reached; once the
+    // frames have gone all the way round without meeting it, the rest of the
+    // time is dropped.
+    const int frames = target->GetFrames();
+    const int roundTrip = frames > 0 && frames < kMaxPassesPerUpdate ? frames + 1 : kMaxPassesPerUpdate;
     int passes = 0;
+    int passesSinceKey = 0;
     do
     {
         m_accumulator = m_accumulator - m_stepInterval;
         target->SetFrame(target->GetFrame() + m_frameStep);
-        const bool ended = target->GetFrame() == m_currentKey->second && OnKeyReached();
-        if (ended && !(m_stepInterval > 0.0f))
+        ++passes;
+        if (target->GetFrame() == m_currentKey->second)
+        {
+            passesSinceKey = 0;
+            if (OnKeyReached())
+                break;
+        }
+        else if (++passesSinceKey >= roundTrip)
+        {
+            m_accumulator = 0.0f;
             break;
-        if (++passes >= kMaxPassesPerUpdate)
+        }
+        if (passes >= kMaxPassesPerUpdate)
         {
             m_accumulator = 0.0f;
             break;

@@ -6,17 +6,27 @@
 #include "Framework/Animation/AnimationEffector.h"
 #include "Framework/Core/GameLog.h"
 
+std::string CheckSplineKeyArguments(double count, float duration, float startTime)
+{
+    if (!(count >= 0.0 && count <= double(kMaxSplineKeySegments)) || count != std::floor(count))
+        return "MakePositionKeysBySpline: the count must be a whole number from 0 to " +
+               std::to_string(kMaxSplineKeySegments) + ".";
+    if (!std::isfinite(duration) || !std::isfinite(startTime))
+        return "MakePositionKeysBySpline: the duration and the start time must be finite numbers.";
+    return std::string();
+}
+
 void MakePositionKeysBySpline(ZelvoFramework::CAnimationEffector* effector, const hgeVector& start,
                               const hgeVector& control1, const hgeVector& end, const hgeVector& control2,
                               unsigned int count, float duration, float startTime)
 {
     if (!effector)
         return;
-    if (count > kMaxSplineKeySegments)
+    const std::string fault = CheckSplineKeyArguments(double(count), duration, startTime);
+    if (!fault.empty())
     {
-        CGameLog::GetInstance().Warning("MakePositionKeysBySpline: " + std::to_string(count) +
-                                        " segments clamped to " + std::to_string(kMaxSplineKeySegments) + ".");
-        count = kMaxSplineKeySegments;
+        CGameLog::GetInstance().Error(fault);
+        return;
     }
     // With count 0 the step is infinite, and the one round places the start.
     const float step = 1.0f / float(count);

@@ -49,14 +49,12 @@ void CSoundEntity::StopSound()
 {
     if (!m_track)
         return;
-    // The track's loop flag (set by Go) is left alone: the audio manager may
-    // replay the track.
+    // The track's loop flag (set by Go) goes too, as in the destructor, or the
+    // audio manager would start the stopped sound again.
+    m_track->Stop();
     const platform::audio::OutputStreamPtr stream = m_track->GetStream();
     if (stream)
-    {
-        stream->stop();
         stream->reset();
-    }
     m_soundFlags |= SOUND_STOPPED;
 }
 
@@ -91,7 +89,14 @@ void CSoundEntity::Stop()
 {
     // The entity's own paused flag stays clear: Update keeps running and
     // returns early while the sound is paused.
-    if (!m_track || !IsPlaying())
+    if (!m_track)
+        return;
+    // A looping sound that has just ended waits for its replay in the next
+    // Update: it is paused as well, or it would start again under a stopped
+    // screen.
+    const bool awaitingReplay =
+        (m_soundFlags & SOUND_LOOP) && !(m_soundFlags & (SOUND_STOPPED | SOUND_PAUSED));
+    if (!IsPlaying() && !awaitingReplay)
         return;
     // The track's loop flag goes too, or the audio manager's update would
     // restart a sound resumed once by Go while its screen is paused.

@@ -30,11 +30,12 @@ public:
 
     void Update(float dt) override; // 1
     void Stop() override;           // 6: pauses the sound, keeping its position
+                                    //    (also a looping one between its end and its replay)
     void Go() override;             // 7: resumes a paused sound
 
     // The track itself plays once; the entity does the looping.
     void Play(bool loop);
-    // Stops and rewinds.
+    // Stops and rewinds; the track's own loop flag is cleared.
     void StopSound();
     // Clamped to 0..1; NaN is refused.
     void SetVolume(float volume);

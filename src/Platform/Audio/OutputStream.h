@@ -38,6 +38,8 @@ public:
 
     int getPosition();
     int getLength();
+    // Sample frames per second of the source.
+    int getSampleRate() const { return m_rate; }
     bool isSeekable();
     bool isStreaming() const { return m_streaming; }
 

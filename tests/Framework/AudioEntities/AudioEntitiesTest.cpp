@@ -141,12 +141,46 @@ TEST_F(AudioEntitiesTest, StopPausesAndGoResumesWhereTheSoundWas)
     sound->Go();
     EXPECT_TRUE(sound->IsPlaying());
 
-    // StopSound leaves the track's loop flag: the audio manager replays it.
+    // StopSound clears the track's loop flag too: nothing starts it again.
+    ASSERT_TRUE(track->IsLooping());
     sound->StopSound();
     EXPECT_FALSE(sound->IsPlaying());
+    EXPECT_FALSE(track->IsLooping());
     EXPECT_EQ(0, CAudioWorld::Position(track));
     m_world.Frame();
+    m_world.Frame();
+    EXPECT_FALSE(sound->IsPlaying());
+}
+
+TEST_F(AudioEntitiesTest, ALoopingSoundBetweenItsEndAndItsReplayIsPausedToo)
+{
+    CSoundTrack* track = nullptr;
+    CSoundEntity* sound = MakeSound("between", kShort, &track);
+    sound->Play(true);
+    m_world.Pull(kShort + 64);
+    ASSERT_FALSE(sound->IsPlaying()); // ended; its replay is due in the next update
+
+    sound->Stop(); // its screen stops
+    EXPECT_EQ(CSoundEntity::SOUND_LOOP | CSoundEntity::SOUND_PAUSED, sound->GetSoundFlags());
+    m_world.Frame();
+    m_world.Frame();
+    EXPECT_FALSE(sound->IsPlaying()) << "no replay under a stopped screen";
+
+    sound->Go(); // and goes on: the sound starts from its beginning
     EXPECT_TRUE(sound->IsPlaying());
+    EXPECT_EQ(0, CAudioWorld::Position(track));
+    EXPECT_EQ(CSoundEntity::SOUND_LOOP, sound->GetSoundFlags());
+
+    // A sound played once that has ended, or one stopped by StopSound, is
+    // not paused by its screen.
+    sound->Play(false);
+    m_world.Pull(kShort + 64);
+    sound->Stop();
+    EXPECT_EQ(0u, sound->GetSoundFlags());
+    sound->Play(true);
+    sound->StopSound();
+    sound->Stop();
+    EXPECT_EQ(CSoundEntity::SOUND_LOOP | CSoundEntity::SOUND_STOPPED, sound->GetSoundFlags());
 }
 
 TEST_F(AudioEntitiesTest, PauseAndResumeGuards)

@@ -109,20 +109,60 @@ TEST_F(FramesEffectorTest, StepsFramesAtTheRateThatReachesEachKeyOnTime)
     }
 }
 
-TEST_F(FramesEffectorTest, OneLongUpdateStepsAsManyFramesAsItsTimeHoldsEvenPastTheEnd)
+TEST_F(FramesEffectorTest, OneLongUpdateStepsAsManyFramesAsItsTimeHoldsButStopsAtTheEnd)
 {
-    Build(5);
-    m_effector->SetKey(0.0f, 0);
-    m_effector->SetKey(1.0f, 4);
+    // keys (0, 0) and (1, 5) on six frames; after the first update one long one.
+    const struct
+    {
+        int mode;
+        float dt;
+        int frame;   // after the long update
+        int next;    // after one more update of 0.2 s
+        bool paused; // at the end
+    } cases[] = {
+        {0, 0.6f, 3, 4, false},  // within the play: every step counts
+        {0, 1.5f, 5, 5, true},   // the end stops the loop: no overshoot past 5
+        {0, 30.0f, 5, 5, true},
+        {4, 1.5f, 5, 0, false},  // a restart ends it too; the next update starts over
+        {8, 1.5f, 3, 2, false},  // a turn goes on stepping: 5 -> 4 -> 3
+        {8, 2.5f, 0, 0, true},   // back at the start after 2 s: the rest is dropped
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "mode " << c.mode << " dt " << c.dt);
+        Build(6);
+        m_effector->SetMode(c.mode);
+        m_effector->SetKey(0.0f, 0);
+        m_effector->SetKey(1.0f, 5);
+        m_effector->AttachToGameObject(m_object.get());
+        ASSERT_TRUE(m_effector->Play());
+        m_effector->Update(0.0f);
+        m_effector->Update(c.dt);
+        EXPECT_EQ(c.frame, Frame());
+        if (!m_effector->IsPaused())
+            m_effector->Update(0.2f);
+        EXPECT_EQ(c.next, Frame());
+        EXPECT_EQ(c.paused, m_effector->IsPaused());
+    }
+}
+
+TEST_F(FramesEffectorTest, AnUnreachableKeyCostsOneRoundOfTheFramesPerUpdate)
+{
+    // Key frame 20 on ten frames at time 0: interval 0, never reached. Each
+    // update goes once round the frames (frame count + 1 passes) and returns.
+    Build(10);
+    m_effector->SetKey(0.0f, 20);
     m_effector->AttachToGameObject(m_object.get());
     ASSERT_TRUE(m_effector->Play());
-    m_effector->Update(0.0f);
-    m_effector->Update(0.75f);
-    EXPECT_EQ(3, Frame());
-    // 4 ends the play; the rest of the time still steps 4 -> 0 -> 1.
-    m_effector->Update(0.75f);
-    EXPECT_EQ(1, Frame());
-    EXPECT_TRUE(m_effector->IsPaused());
+    EXPECT_EQ(0.0f, m_effector->GetStepInterval());
+    int expected = 0;
+    for (int i = 0; i < 4; ++i)
+    {
+        m_effector->Update(0.016f);
+        expected = (expected + 11) % 10;
+        EXPECT_EQ(expected, Frame()) << "update " << i;
+    }
+    EXPECT_FALSE(m_effector->IsPaused());
 }
 
 TEST_F(FramesEffectorTest, SegmentsOfIntervalZeroEndTheUpdate)

@@ -2,6 +2,7 @@
 // keys, the counts at the edges, and the effector's duration.
 #include "Framework/Animation/SplineKeys.h"
 
+#include <cmath>
 #include <vector>
 
 #include "Framework/Animation/AnimationEffector.h"
@@ -94,10 +95,47 @@ TEST_F(SplineKeysTest, TheFlightWindowRaisesTheDurationOnlyWhenItIsLonger)
     EXPECT_EQ(3.0f, longer.GetAnimationTime());
 }
 
-TEST_F(SplineKeysTest, AHugeCountIsClamped)
+TEST_F(SplineKeysTest, ACountAbove1000OrATimeThatIsNotFiniteAddsNoKeys)
 {
-    CAnimationEffector effector;
-    MakePositionKeysBySpline(&effector, kStart, kControl1, kEnd, kControl2, 0xFFFFFFFFu, 1.0f, 0.0f);
-    EXPECT_EQ(int(kMaxSplineKeySegments) + 1, effector.GetKeyCount(1));
-    EXPECT_NEAR(100.0f, effector.GetKey(1, effector.GetKeyCount(1) - 1)->m_value, 1e-2f) << "still ends at the end";
+    const float nan = std::nanf("");
+    const struct
+    {
+        unsigned int count;
+        float duration;
+        float startTime;
+    } refused[] = {
+        {1001u, 1.0f, 0.0f}, {0xFFFFFFFFu, 1.0f, 0.0f}, {4u, nan, 0.0f},
+        {4u, 1.0f, nan},     {4u, INFINITY, 0.0f},      {4u, 1.0f, -INFINITY},
+    };
+    for (const auto& c : refused)
+    {
+        SCOPED_TRACE(testing::Message() << c.count << " " << c.duration << " " << c.startTime);
+        CAnimationEffector effector;
+        MakePositionKeysBySpline(&effector, kStart, kControl1, kEnd, kControl2, c.count, c.duration, c.startTime);
+        EXPECT_EQ(0, effector.GetKeyCount(1));
+        EXPECT_EQ(0, effector.GetKeyCount(2));
+    }
+    CAnimationEffector most;
+    MakePositionKeysBySpline(&most, kStart, kControl1, kEnd, kControl2, 1000u, 1.0f, 0.0f);
+    EXPECT_EQ(1001, most.GetKeyCount(1));
+    EXPECT_NEAR(100.0f, most.GetKey(1, most.GetKeyCount(1) - 1)->m_value, 1e-2f) << "still ends at the end";
+}
+
+TEST(SplineKeyArguments, AcceptWholeCountsFrom0To1000AndFiniteTimes)
+{
+    const struct
+    {
+        double count;
+        float duration;
+        float startTime;
+        bool accepted;
+    } cases[] = {
+        {0.0, 1.0f, 0.0f, true},   {1000.0, 1.0f, 0.0f, true},  {7.0, -2.0f, -5.0f, true},
+        {-1.0, 1.0f, 0.0f, false}, {2.5, 1.0f, 0.0f, false},    {1001.0, 1.0f, 0.0f, false},
+        {4294967295.0, 1.0f, 0.0f, false}, {std::nan(""), 1.0f, 0.0f, false},
+        {4.0, std::nanf(""), 0.0f, false}, {4.0, 1.0f, INFINITY, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.accepted, CheckSplineKeyArguments(c.count, c.duration, c.startTime).empty())
+            << c.count << " " << c.duration << " " << c.startTime;
 }

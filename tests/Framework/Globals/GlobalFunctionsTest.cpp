@@ -40,14 +40,42 @@ TEST(FixAngle, FoldsIntoOneTurnInSinglePrecision)
     EXPECT_NEAR(FixAngle(-0.5f), 5.7831855f, 1e-6f);
 }
 
-TEST(FixAngle, EndsAndStaysInRangeForValuesTheSteppingCannotFold)
+// The single-precision stepping as written, for comparison.
+float SteppedAngle(float a)
 {
-    // A float step of one turn changes nothing this far out: the loop would never end.
-    for (float in : {1e30f, -1e30f, 3e8f, -123456.75f, std::numeric_limits<float>::max()})
+    while (a < 0.0f)
+        a = a + kTurn;
+    while (a >= kTurn)
+        a = a - kTurn;
+    return a;
+}
+
+TEST(FixAngle, IsTheSteppingBitForBitBelow2To20)
+{
+    // Far enough out that the float steps round differently from an exact
+    // reduction (16384 and up was reduced in double before).
+    for (float in : {16384.0f, -16384.5f, 20000.25f, 100000.0f, -123456.75f, 654321.5f, 1048575.0f, -1048575.0f})
     {
+        const float expected = SteppedAngle(in);
+        EXPECT_EQ(FixAngle(in), expected) << in;
+    }
+    // At least one of them differs from the reduction in double: the table
+    // above checks something.
+    const double reduced = std::fmod(100000.0, double(kTurn));
+    EXPECT_NE(static_cast<float>(reduced), SteppedAngle(100000.0f));
+}
+
+TEST(FixAngle, ReducesInDoubleFrom2To20AndGivesZeroForNonFinite)
+{
+    for (float in : {1048576.0f, -1048576.0f, 3e8f, -3e8f, 1e30f, -1e30f, std::numeric_limits<float>::max()})
+    {
+        double reduced = std::fmod(double(in), double(kTurn));
+        if (reduced < 0.0)
+            reduced += double(kTurn);
         const float out = FixAngle(in);
         EXPECT_GE(out, 0.0f) << in;
         EXPECT_LT(out, kTurn) << in;
+        EXPECT_NEAR(out, static_cast<float>(reduced), 1e-6f) << in;
     }
     for (float in : {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
                      std::numeric_limits<float>::quiet_NaN()})
@@ -71,7 +99,7 @@ protected:
     }
 };
 
-TEST_F(GlobalAudioTest, DurationOfTheCurrentMusicIsItsLengthOver44100)
+TEST_F(GlobalAudioTest, DurationOfTheCurrentMusicIsItsLengthOverItsOwnRate)
 {
     EXPECT_EQ(GetCurrentMusicDuration(m_audio.get()), 0.0f);
     EXPECT_EQ(GetCurrentMusicDuration(nullptr), 0.0f);
@@ -84,6 +112,18 @@ TEST_F(GlobalAudioTest, DurationOfTheCurrentMusicIsItsLengthOver44100)
     EXPECT_FLOAT_EQ(GetCurrentMusicDuration(m_audio.get()), 0.5f);
     m_audio->StopMusic("short", false);
     EXPECT_EQ(GetCurrentMusicDuration(m_audio.get()), 0.0f);
+
+    // Two seconds at other rates are two seconds.
+    for (int rate : {48000, 22050, 8000})
+    {
+        SCOPED_TRACE(rate);
+        const std::string name = "at" + std::to_string(rate);
+        const std::string file = WriteFloatWav(m_dir + "/" + name + ".wav", rate, 2,
+                                               std::vector<float>(static_cast<size_t>(rate) * 2 * 2, 0.25f));
+        ASSERT_TRUE(m_audio->CreateMusic(name.c_str(), file.c_str(), 0.999f));
+        m_audio->PlayMusic(name.c_str(), false);
+        EXPECT_FLOAT_EQ(GetCurrentMusicDuration(m_audio.get()), 2.0f);
+    }
 }
 
 TEST_F(GlobalAudioTest, PlaySoundOnceRestartsFromTheStartAtTheMasterVolume)

@@ -12,6 +12,7 @@ extern "C" {
 
 #include "Base/GameApp.h"
 #include "Framework/Animation/Animation.h"
+#include "Framework/Animation/AnimationEffector.h"
 #include "Framework/Entities/EntityManager.h"
 #include "Framework/Harness/GameHarness.h"
 #include "Framework/Media/AudioManager.h"
@@ -73,6 +74,36 @@ TEST_F(GlobalScriptTest, PlainFunctionsReachTheirOperations)
     const std::string html = m_harness.HtmlLog();
     for (const char* row : {"Lua: abc\t<", "Lua: 7\t<", "Lua: 0.5\t<"})
         EXPECT_NE(html.find(restest::CrLf(row)), std::string::npos) << row;
+}
+
+TEST_F(GlobalScriptTest, SplineKeysRefuseBadCountsAndTimesWithAScriptError)
+{
+    CScriptManager* manager = CScriptManager::GetInstance();
+    const std::string points = "Vector(0, 0), Vector(0, 100), Vector(100, 0), Vector(100, 100)";
+    const struct
+    {
+        const char* rest; // count, duration, start time
+        int keys;         // on the x track afterwards; -1: a script error
+    } cases[] = {
+        {"4, 1, 0", 5},       {"0, 1, 0", 1},          {"1000, 1, 0", 1001}, {"-1, 1, 0", -1},
+        {"2.5, 1, 0", -1},    {"1001, 1, 0", -1},      {"4, 0/0, 0", -1},    {"4, 1, 1/0", -1},
+        {"4, 1, -1/0", -1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.rest);
+        const std::string code = "spline_effector = AnimationEffector() MakePositionKeysBySpline(spline_effector, " +
+                                 points + ", " + c.rest + ") result = 'ok'";
+        EXPECT_EQ(RunForResult(code), c.keys < 0 ? "<error>" : "ok");
+        auto lock = manager->Lock();
+        luabind::object held = luabind::globals(manager->GetLuaState())["spline_effector"];
+        auto* effector = luabind::object_cast<ZelvoFramework::CAnimationEffector*>(held);
+        ASSERT_NE(effector, nullptr);
+        EXPECT_EQ(effector->GetKeyCount(1), c.keys < 0 ? 0 : c.keys);
+    }
+    EXPECT_NE(m_harness.HtmlLog().find("the count must be a whole number from 0 to 1000"), std::string::npos);
+    EXPECT_NE(m_harness.HtmlLog().find("the duration and the start time must be finite numbers"), std::string::npos);
+    RunForResult("spline_effector = nil collectgarbage() result = 'ok'");
 }
 
 TEST_F(GlobalScriptTest, FocusMovesScreensOnTheModalStack)
