@@ -12,6 +12,7 @@
 #include "Base/GameManager/GlobalFunctions.h"
 #include "Framework/Animation/Animation.h"
 #include "Framework/Core/Engine.h"
+#include "Framework/Core/GameLog.h"
 #include "Framework/Core/StringManager.h"
 #include "Framework/Core/Utils.h"
 #include "Framework/Entities/EntityManager.h"
@@ -57,13 +58,15 @@ luabind::object GetCurrentMusicTrackName(lua_State* L)
 void LoadMusic(const std::string& name, const std::string& file)
 {
     if (AudioManager* audio = Audio())
-        audio->CreateMusic(name.c_str(), file.c_str(), 0.999f);
+        if (!audio->CreateMusic(name.c_str(), file.c_str(), 0.999f))
+            CGameLog::GetInstance().Warning("Can't load music file: " + CGameLog::Escape(file));
 }
 
 void LoadSound(const std::string& name, const std::string& file)
 {
     if (AudioManager* audio = Audio())
-        audio->CreateSound(name.c_str(), file.c_str(), 0.999f);
+        if (!audio->CreateSound(name.c_str(), file.c_str(), 0.999f))
+            CGameLog::GetInstance().Warning("Can't load sound file: " + CGameLog::Escape(file));
 }
 
 // The flag is accepted and changes nothing.

@@ -9,6 +9,7 @@
 #include "Framework/Entities/EntityManager.h"
 #include "Framework/Media/AudioManager.h"
 #include "Framework/Media/Track.h"
+#include "Platform/Audio/Audio.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Hge/ResourceManager.h"
@@ -98,6 +99,14 @@ bool CEngine::Init()
     CGameLog& log = CGameLog::GetInstance();
     log.SetFileName(m_saveFolder + "Log.html");
     log.WriteHeader();
+    // The audio layer's own messages (a file it cannot decode, a broken
+    // stream) become Warning rows here and lines in the engine log.
+    HGE* hge = m_hge;
+    platform::audio::SetAudioLogHandler([hge](const std::string& line) {
+        if (hge)
+            hge->System_Log("-WARNING: Audio: %s", line.c_str());
+        CGameLog::GetInstance().Warning("Audio: " + CGameLog::Escape(line));
+    });
 
     log.Info("Production name: " + m_title + " " + "( version: " + m_version + " )");
     m_hge->System_Log("Production name: %s ( version: %s )", m_title.c_str(), m_version.c_str());
@@ -237,6 +246,7 @@ CEngine::~CEngine()
         LogPair(m_hge, LOG_HINT, "ResourceManager is destroyed.");
     }
 
+    platform::audio::SetAudioLogHandler(nullptr);
     if (m_hge)
     {
         m_hge->System_Shutdown();

@@ -106,6 +106,29 @@ TEST_F(GlobalScriptTest, SplineKeysRefuseBadCountsAndTimesWithAScriptError)
     RunForResult("spline_effector = nil collectgarbage() result = 'ok'");
 }
 
+TEST_F(GlobalScriptTest, AnUnreadableSoundFileIsAWarningNamingIt)
+{
+    AudioManager* audio = g_engine->GetAudioManager();
+    ASSERT_TRUE(audio && audio->HasDevice());
+    // An AAC file's opening: a container the decoder does not know.
+    const std::string file = m_harness.SaveRoot() + "/voice.m4a";
+    restest::WriteBytes(file, std::string("\0\0\0\x20" "ftypM4A \0\0\0\0M4A mp42isom", 24) + std::string(400, '\x11'));
+    EXPECT_EQ(RunForResult("LoadSound('voice', '" + file + "') LoadMusic('voice', '" + file + "') result = 'ok'"), "ok");
+    EXPECT_EQ(audio->FindSoundTrack("voice"), nullptr);
+    EXPECT_EQ(audio->FindMusicTrack("voice"), nullptr);
+
+    const std::string html = m_harness.HtmlLog();
+    const std::string warning = "Warning:</FONT>\n\t\t</STRONG></FONT>";
+    for (const std::string& row : {warning + "Can't load sound file: " + file, warning + "Can't load music file: " + file,
+                                   warning + "Audio: cannot open sound file"})
+        EXPECT_NE(html.find(restest::CrLf(row)), std::string::npos) << row;
+    // The audio layer's own line reaches the engine log too, naming the file.
+    const std::string engineLog = m_harness.EngineLog();
+    const size_t line = engineLog.find("-WARNING: Audio: cannot open sound file");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(engineLog.find("voice.m4a", line), std::string::npos);
+}
+
 TEST_F(GlobalScriptTest, FocusMovesScreensOnTheModalStack)
 {
     EntityManager* entities = g_engine->GetEntityManager();
