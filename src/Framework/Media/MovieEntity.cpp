@@ -17,6 +17,12 @@ namespace
 {
 // Larger pictures are refused: ten queued frames of them would not fit in memory.
 const ogg_uint32_t kMaxPictureSide = 4096;
+// The decoder's frame (the picture padded to whole macroblocks, and its
+// offset) is bounded too: the decoder allocates its planes from it.
+const ogg_uint32_t kMaxFrameSide = 4096;
+// Frame numbers from granule positions stay well inside the unsigned range
+// that the movie clock compares them with.
+const ogg_int64_t kMaxFrameNumber = 0x7FFFFFFF;
 
 inline int Clamp255(int x)
 {
@@ -182,11 +188,19 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
     // A file that ends inside the headers or holds a broken one would leave
     // the decoder without its tables.
     if (answer < 0 || !m_setup || m_info.pic_width == 0 || m_info.pic_height == 0 ||
-        m_info.pic_width > kMaxPictureSide || m_info.pic_height > kMaxPictureSide ||
         m_info.fps_denominator == 0)
     {
         ReleasePlayback();
         Warn("Theora headers incomplete in file: " + CGameLog::Escape(movieFile));
+        return;
+    }
+    // Before the decoder allocates anything from the sizes.
+    if (m_info.pic_width > kMaxPictureSide || m_info.pic_height > kMaxPictureSide ||
+        m_info.frame_width > kMaxFrameSide || m_info.frame_height > kMaxFrameSide ||
+        m_info.pic_x + m_info.pic_width > m_info.frame_width || m_info.pic_y + m_info.pic_height > m_info.frame_height)
+    {
+        ReleasePlayback();
+        Warn("Theora: picture or frame too large in file: " + CGameLog::Escape(movieFile));
         return;
     }
     m_decoder = th_decode_alloc(&m_info, m_setup);
@@ -242,37 +256,64 @@ void CMovieEntity::OpenSound(const std::string& soundFile)
     m_sound->play();
 }
 
+unsigned CMovieEntity::NumberOf(const ogg_packet& packet) const
+{
+    // Only the last packet that ends on a page carries a granule position;
+    // the others follow the one before. A number never goes back.
+    const ogg_int64_t next = m_frameCounter;
+    if (packet.granulepos < 0)
+        return static_cast<unsigned>(next);
+    const ogg_int64_t frame = th_granule_frame(m_decoder, packet.granulepos);
+    if (frame < next || frame > kMaxFrameNumber)
+        return static_cast<unsigned>(next);
+    return static_cast<unsigned>(frame);
+}
+
 bool CMovieEntity::DecodeFrame(ogg_packet* packet, SFrame& frame)
 {
-    if (th_decode_packetin(m_decoder, packet, nullptr) != 0)
-        return false;
+    const int answer = th_decode_packetin(m_decoder, packet, nullptr);
+    if (answer != 0 && answer != TH_DUPFRAME)
+        return false; // an error: no frame, the count stays
+    // Frames are numbered by their granule position, so frames the encoder
+    // dropped or repeated keep the previous picture for their time.
+    const unsigned number = NumberOf(*packet);
+    if (number < static_cast<unsigned>(kMaxFrameNumber))
+        m_frameCounter = static_cast<int>(number) + 1;
+    if (answer == TH_DUPFRAME)
+        return false; // the picture stays; the count has moved on
     if (th_decode_ycbcr_out(m_decoder, m_picture) != 0)
         return false;
     const th_img_plane& yPlane = m_picture[0];
     const th_img_plane& cbPlane = m_picture[1];
     const th_img_plane& crPlane = m_picture[2];
+    const int x0 = static_cast<int>(m_info.pic_x);
+    const int y0 = static_cast<int>(m_info.pic_y);
     const int width = static_cast<int>(m_info.pic_width);
     const int height = static_cast<int>(m_info.pic_height);
+    // Chroma is halved across for 4:2:0 and 4:2:2, down for 4:2:0 only.
+    const int xShift = (m_info.pixel_fmt == TH_PF_444) ? 0 : 1;
+    const int yShift = (m_info.pixel_fmt == TH_PF_420) ? 1 : 0;
+    const int xLast = x0 + width - 1;
+    const int yLast = y0 + height - 1;
     // The decoder's planes cover the whole frame, which holds the picture;
     // checked anyway rather than trusted.
-    if (width > yPlane.width || height > yPlane.height || (width + 1) / 2 > cbPlane.width ||
-        (height + 1) / 2 > cbPlane.height || (width + 1) / 2 > crPlane.width ||
-        (height + 1) / 2 > crPlane.height)
+    if (xLast >= yPlane.width || yLast >= yPlane.height || (xLast >> xShift) >= cbPlane.width ||
+        (yLast >> yShift) >= cbPlane.height || (xLast >> xShift) >= crPlane.width ||
+        (yLast >> yShift) >= crPlane.height)
         return false;
 
     frame.pixels.reset(new uint32_t[static_cast<size_t>(width) * static_cast<size_t>(height)]);
     uint32_t* out = frame.pixels.get();
-    for (int r = 0; r < height; ++r)
+    for (int r = y0; r <= yLast; ++r)
     {
         const unsigned char* yRow = yPlane.data + static_cast<ptrdiff_t>(r) * yPlane.stride;
-        const unsigned char* cbRow = cbPlane.data + static_cast<ptrdiff_t>(r / 2) * cbPlane.stride;
-        const unsigned char* crRow = crPlane.data + static_cast<ptrdiff_t>(r / 2) * crPlane.stride;
-        for (int c = 0; c < width; ++c)
-            *out++ = (static_cast<uint32_t>(yRow[c]) << 16) | (static_cast<uint32_t>(cbRow[c / 2]) << 8) |
-                     static_cast<uint32_t>(crRow[c / 2]);
+        const unsigned char* cbRow = cbPlane.data + static_cast<ptrdiff_t>(r >> yShift) * cbPlane.stride;
+        const unsigned char* crRow = crPlane.data + static_cast<ptrdiff_t>(r >> yShift) * crPlane.stride;
+        for (int c = x0; c <= xLast; ++c)
+            *out++ = (static_cast<uint32_t>(yRow[c]) << 16) | (static_cast<uint32_t>(cbRow[c >> xShift]) << 8) |
+                     static_cast<uint32_t>(crRow[c >> xShift]);
     }
-    frame.number = static_cast<unsigned>(m_frameCounter);
-    ++m_frameCounter;
+    frame.number = number;
     return true;
 }
 
@@ -300,9 +341,18 @@ void CMovieEntity::FillQueue()
     }
 }
 
+unsigned CMovieEntity::DueFrame() const
+{
+    const double scaled = static_cast<double>(m_time) * m_info.fps_numerator;
+    const uint32_t ticks = scaled > 0.0 ? (scaled < 4294967295.0 ? static_cast<uint32_t>(scaled) : 0xFFFFFFFFu) : 0u;
+    return m_info.fps_denominator ? ticks / m_info.fps_denominator : 0u;
+}
+
 void CMovieEntity::FillFrameQueue()
 {
-    if (m_endOfData && m_frames.empty())
+    // Repeats of the last picture still count: the movie ends when its last
+    // frame is due.
+    if (m_endOfData && m_frames.empty() && (m_frameCounter <= 0 || DueFrame() >= unsigned(m_frameCounter - 1)))
     {
         StopMovie();
         if (m_repeat)
@@ -328,9 +378,7 @@ void CMovieEntity::Update(float dt)
         if (s - m_time > 0.05f)
             m_time = s;
     }
-    const double scaled = static_cast<double>(m_time) * m_info.fps_numerator;
-    const uint32_t ticks = scaled > 0.0 ? (scaled < 4294967295.0 ? static_cast<uint32_t>(scaled) : 0xFFFFFFFFu) : 0u;
-    const uint32_t due = ticks / m_info.fps_denominator;
+    const uint32_t due = DueFrame();
     if (!m_frames.empty() && m_frames.front().number <= due)
     {
         UploadFrame(m_frames.front());
@@ -345,8 +393,9 @@ bool CMovieEntity::CreateFrameTexture()
         return false;
     const int x0 = static_cast<int>(m_info.pic_x) & ~1;
     const int y0 = static_cast<int>(m_info.pic_y) & ~1;
-    const int width = ((static_cast<int>(m_info.pic_x + m_info.frame_width) + 1) & ~1) - x0;
-    const int height = ((static_cast<int>(m_info.pic_y + m_info.frame_height) + 1) & ~1) - y0;
+    // Sized from the picture, so its centre is the picture's centre.
+    const int width = ((static_cast<int>(m_info.pic_x + m_info.pic_width) + 1) & ~1) - x0;
+    const int height = ((static_cast<int>(m_info.pic_y + m_info.pic_height) + 1) & ~1) - y0;
     if (m_texture)
         m_hge->Texture_Free(m_texture);
     m_texture = m_hge->Texture_Create(width, height);

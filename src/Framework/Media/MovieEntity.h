@@ -3,7 +3,10 @@
 // place, optionally paced by a separate sound file: when the sound runs ahead
 // the picture jumps forward to it, never back. Decodes a few frames ahead and
 // keeps them as packed Y'CbCr words; each is converted to ARGB only when it is
-// uploaded, at most one per update.
+// uploaded, at most one per update. Frames are numbered by their granule
+// position, so dropped and repeated frames keep the previous picture for
+// their time; the picture is taken from its offset in the decoded frame with
+// the chroma of the stream's pixel format (4:2:0, 4:2:2 or 4:4:4).
 #include <ogg/ogg.h>
 #include <theora/theoradec.h>
 
@@ -74,8 +77,13 @@ private:
     bool ReadPage(ogg_page* page);
     bool ReadPacket(ogg_packet* packet, int serial);
     SStream* FindStream(int serial);
+    // The packet's frame number: its granule position's frame where it has
+    // one (never below the next number), else the next number.
+    unsigned NumberOf(const ogg_packet& packet) const;
     bool DecodeFrame(ogg_packet* packet, SFrame& frame);
     bool QueueNextFrame(ogg_packet* packet);
+    // trunc(clock x frame-rate numerator) / denominator, unsigned.
+    unsigned DueFrame() const;
     void FillFrameQueue();
     void FillQueue();
     bool CreateFrameTexture();

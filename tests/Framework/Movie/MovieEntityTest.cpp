@@ -1,6 +1,8 @@
 // The movie entity on small videos written here with the Theora encoder:
-// frame pacing by the clock and by the sound, the texture it fills, the end,
-// repeat, foreign streams, and files that are missing, foreign or cut short.
+// frame pacing by the clock and by the sound, frame numbers from granule
+// positions (dropped and repeated frames), the chroma layouts, the texture it
+// fills and its size, the end, repeat, foreign streams, the warnings, and
+// files that are missing, foreign, cut short or claim a huge frame.
 #include "Framework/Media/MovieEntity.h"
 
 #include <theora/theoraenc.h>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "Framework/AudioEntities/AudioWorld.h"
+#include "Framework/Core/GameLog.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Hge/Sprite.h"
 
@@ -31,6 +34,18 @@ struct SMovieLayout
     int fpsDenominator = 1;
     bool foreignStream = false; // a second logical stream that is not Theora
     std::function<int(int)> luma = [](int i) { return i % 2 ? 235 : 16; };
+    th_pixel_fmt pixelFormat = TH_PF_420;
+    // When set, the Y, Cb and Cr of frame i at (x, y) of the whole frame;
+    // otherwise flat luma(i) with neutral chroma.
+    std::function<void(int i, int x, int y, int& Y, int& Cb, int& Cr)> pixel;
+    // Repeats (zero-byte packets) the encoder adds after frame i.
+    std::function<int(int)> duplicates = [](int) { return 0; };
+    // When set, the granule position of frame i names this frame number, as
+    // encoders that drop frames write it.
+    std::function<int(int)> number;
+    // When not 0, the first header claims a frame this many macroblocks wide
+    // and high (the encoded picture stays as it is).
+    int claimedFrameMacroblocks = 0;
 };
 
 void WritePages(FILE* out, ogg_stream_state* stream, bool flush)
@@ -67,7 +82,7 @@ bool WriteMovie(const std::string& path, const SMovieLayout& layout)
     info.pic_y = static_cast<ogg_uint32_t>(layout.picY);
     info.fps_numerator = static_cast<ogg_uint32_t>(layout.fpsNumerator);
     info.fps_denominator = static_cast<ogg_uint32_t>(layout.fpsDenominator);
-    info.pixel_fmt = TH_PF_420;
+    info.pixel_fmt = layout.pixelFormat;
     info.colorspace = TH_CS_UNSPECIFIED;
     info.quality = 63;
     info.keyframe_granule_shift = 6;
@@ -92,8 +107,18 @@ bool WriteMovie(const std::string& path, const SMovieLayout& layout)
     // The first header alone on the first page, then the foreign stream's
     // first page, then the other headers.
     bool first = true;
+    std::vector<unsigned char> patched;
     while (th_encode_flushheader(encoder, &comment, &packet) > 0)
     {
+        if (first && layout.claimedFrameMacroblocks > 0 && packet.bytes > 14)
+        {
+            // Bytes 10-13: the frame's width and height in macroblocks.
+            patched.assign(packet.packet, packet.packet + packet.bytes);
+            const int mb = layout.claimedFrameMacroblocks;
+            patched[10] = patched[12] = static_cast<unsigned char>(mb >> 8);
+            patched[11] = patched[13] = static_cast<unsigned char>(mb & 0xFF);
+            packet.packet = patched.data();
+        }
         ogg_stream_packetin(&video, &packet);
         if (first)
         {
@@ -111,18 +136,46 @@ bool WriteMovie(const std::string& path, const SMovieLayout& layout)
 
     const int w = layout.frameWidth;
     const int h = layout.frameHeight;
+    const int cw = layout.pixelFormat == TH_PF_444 ? w : w / 2;
+    const int ch = layout.pixelFormat == TH_PF_420 ? h / 2 : h;
     std::vector<unsigned char> y(static_cast<size_t>(w * h));
-    std::vector<unsigned char> c(static_cast<size_t>(w * h / 4), 128);
+    std::vector<unsigned char> cb(static_cast<size_t>(cw * ch), 128);
+    std::vector<unsigned char> cr(static_cast<size_t>(cw * ch), 128);
     for (int i = 0; i < layout.frames; ++i)
     {
-        std::fill(y.begin(), y.end(), static_cast<unsigned char>(layout.luma(i)));
+        if (layout.pixel)
+        {
+            // Chroma from the top left sample that each chroma sample covers.
+            for (int r = 0; r < h; ++r)
+                for (int c = 0; c < w; ++c)
+                {
+                    int Y = 0, Cb = 0, Cr = 0;
+                    layout.pixel(i, c, r, Y, Cb, Cr);
+                    y[static_cast<size_t>(r * w + c)] = static_cast<unsigned char>(Y);
+                    if (c % (w / cw) == 0 && r % (h / ch) == 0)
+                    {
+                        const size_t at = static_cast<size_t>((r / (h / ch)) * cw + c / (w / cw));
+                        cb[at] = static_cast<unsigned char>(Cb);
+                        cr[at] = static_cast<unsigned char>(Cr);
+                    }
+                }
+        }
+        else
+            std::fill(y.begin(), y.end(), static_cast<unsigned char>(layout.luma(i)));
         th_ycbcr_buffer buffer;
         buffer[0] = {w, h, w, y.data()};
-        buffer[1] = {w / 2, h / 2, w / 2, c.data()};
-        buffer[2] = {w / 2, h / 2, w / 2, c.data()};
+        buffer[1] = {cw, ch, cw, cb.data()};
+        buffer[2] = {cw, ch, cw, cr.data()};
+        int repeats = layout.duplicates(i);
+        if (repeats > 0)
+            th_encode_ctl(encoder, TH_ENCCTL_SET_DUP_COUNT, &repeats, sizeof(repeats));
         th_encode_ycbcr_in(encoder, buffer);
         while (th_encode_packetout(encoder, i == layout.frames - 1, &packet) > 0)
+        {
+            if (layout.number)
+                packet.granulepos = static_cast<ogg_int64_t>(layout.number(i) + 1) << 6;
             ogg_stream_packetin(&video, &packet);
+        }
         WritePages(out, &video, true);
         if (layout.foreignStream)
         {
@@ -145,12 +198,40 @@ protected:
     {
         m_world.SetUp();
         m_hge = hgeCreate(HGE_VERSION);
+        CGameLog::GetInstance().SetFileName(m_world.m_dir + "/Log.html");
+        CGameLog::GetInstance().WriteHeader();
     }
     void TearDown() override
     {
         m_movie.reset();
         m_hge->Release();
+        CGameLog::GetInstance().SetFileName("");
         m_world.TearDown();
+    }
+
+    // Whether Log.html holds a Warning row with exactly this text.
+    bool HasWarning(const std::string& text) const
+    {
+        std::vector<unsigned char> bytes;
+        if (!platform::files::ReadWholeFile(m_world.m_dir + "/Log.html", bytes))
+            return false;
+        const std::string html(bytes.begin(), bytes.end());
+        std::string row;
+        for (char c : "Warning:</FONT>\n\t\t</STRONG></FONT>" + text + "\t</FONT>")
+            row += c == '\n' ? std::string("\r\n") : std::string(1, c);
+        return html.find(row) != std::string::npos;
+    }
+
+    // The frame shown after each update of dt until the movie stops.
+    std::vector<long> ShownPerUpdate(float dt, size_t limit = 500)
+    {
+        std::vector<long> shown;
+        while (Entity().IsPlaying() && shown.size() < limit)
+        {
+            Entity().Update(dt);
+            shown.push_back(Entity().GetShownFrame());
+        }
+        return shown;
     }
 
     std::string Movie(const std::string& name, const SMovieLayout& layout = SMovieLayout())
@@ -414,21 +495,213 @@ TEST_F(MovieEntityTest, ForeignStreamPagesAreDropped)
         EXPECT_EQ(i, shown[static_cast<size_t>(i)]);
 }
 
-TEST_F(MovieEntityTest, PictureOffsetSizesTheTextureFromTheFrame)
+TEST_F(MovieEntityTest, TextureIsSizedAndCentredFromThePicture)
 {
+    const struct
+    {
+        int frameWidth, frameHeight, picWidth, picHeight, picX, picY;
+        int width, height; // of the texture
+    } cases[] = {
+        {32, 32, 32, 32, 0, 0, 32, 32},
+        // Not a multiple of 16: the frame is padded, the texture is not.
+        {112, 80, 100, 75, 0, 0, 100, 76},
+        // ((3 + 40 + 1) & ~1) - 2 and ((5 + 24 + 1) & ~1) - 4.
+        {48, 32, 40, 24, 3, 5, 42, 26},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.picWidth << "x" << c.picHeight << " at " << c.picX << "," << c.picY);
+        SMovieLayout layout;
+        layout.frameWidth = c.frameWidth;
+        layout.frameHeight = c.frameHeight;
+        layout.picWidth = c.picWidth;
+        layout.picHeight = c.picHeight;
+        layout.picX = c.picX;
+        layout.picY = c.picY;
+        m_movie.reset();
+        Entity().PlayMovie(Movie("sized.ogv", layout), "");
+        ASSERT_TRUE(Entity().IsPlaying());
+        EXPECT_EQ(c.width, m_hge->Texture_GetWidth(Entity().GetTexture(), true));
+        EXPECT_EQ(c.height, m_hge->Texture_GetHeight(Entity().GetTexture(), true));
+        ASSERT_NE(nullptr, Entity().GetSprite());
+        float hx = 0, hy = 0;
+        Entity().GetSprite()->GetHotSpot(&hx, &hy);
+        EXPECT_EQ(float(c.width / 2), hx);
+        EXPECT_EQ(float(c.height / 2), hy);
+        Entity().Update(0.0f);
+        EXPECT_TRUE(AllEqual(Texels(c.picWidth, c.picHeight), 0xFF000000u));
+    }
+}
+
+TEST_F(MovieEntityTest, ThePictureIsTakenFromItsOffsetInTheFrame)
+{
+    // White picture of 40 x 24 at (8, 6) in a black 48 x 32 frame.
     SMovieLayout layout;
     layout.frameWidth = 48;
     layout.picWidth = 40;
     layout.picHeight = 24;
-    layout.picX = 3;
-    layout.picY = 5;
-    Entity().PlayMovie(Movie("offset.ogv", layout), "");
+    layout.picX = 8;
+    layout.picY = 6;
+    layout.pixel = [](int, int x, int y, int& Y, int& Cb, int& Cr) {
+        const bool inside = x >= 8 && x < 48 && y >= 6 && y < 30;
+        Y = inside ? 235 : 16;
+        Cb = Cr = 128;
+    };
+    Entity().PlayMovie(Movie("inset.ogv", layout), "");
     ASSERT_TRUE(Entity().IsPlaying());
-    // ((3 + 48 + 1) & ~1) - 2 and ((5 + 32 + 1) & ~1) - 4.
-    EXPECT_EQ(50, m_hge->Texture_GetWidth(Entity().GetTexture(), true));
-    EXPECT_EQ(34, m_hge->Texture_GetHeight(Entity().GetTexture(), true));
     Entity().Update(0.0f);
-    EXPECT_TRUE(AllEqual(Texels(40, 24), 0xFF000000u));
+    const std::vector<DWORD> texels = Texels(40, 24);
+    ASSERT_EQ(40u * 24u, texels.size());
+    // Away from the edges, where the coding may blur, the picture is white.
+    for (int r = 2; r < 22; ++r)
+        for (int c = 2; c < 38; ++c)
+            ASSERT_GT(texels[static_cast<size_t>(r * 40 + c)] & 0xFF, 0xE0u) << r << "," << c;
+}
+
+TEST_F(MovieEntityTest, ChromaIsReadByTheStreamsPixelFormat)
+{
+    // Four quadrants of different colours: a chroma plane read with the wrong
+    // subsampling gives one quadrant another's colour.
+    struct SColour
+    {
+        int y, cb, cr;
+    };
+    const SColour quadrants[4] = {{81, 90, 240}, {145, 54, 34}, {41, 240, 110}, {170, 166, 16}};
+    auto quadrantOf = [](int x, int y) { return (y >= 16 ? 2 : 0) + (x >= 16 ? 1 : 0); };
+    for (th_pixel_fmt format : {TH_PF_420, TH_PF_422, TH_PF_444})
+    {
+        SCOPED_TRACE(format);
+        SMovieLayout layout;
+        layout.pixelFormat = format;
+        layout.pixel = [&](int, int x, int y, int& Y, int& Cb, int& Cr) {
+            const SColour& q = quadrants[quadrantOf(x, y)];
+            Y = q.y;
+            Cb = q.cb;
+            Cr = q.cr;
+        };
+        m_movie.reset();
+        Entity().PlayMovie(Movie("colours.ogv", layout), "");
+        ASSERT_TRUE(Entity().IsPlaying());
+        EXPECT_EQ(format, Entity().GetInfo().pixel_fmt);
+        Entity().Update(0.0f);
+        const std::vector<DWORD> texels = Texels(32, 32);
+        ASSERT_EQ(32u * 32u, texels.size());
+        for (int y : {4, 11, 20, 27})
+            for (int x : {4, 11, 20, 27})
+            {
+                const SColour& q = quadrants[quadrantOf(x, y)];
+                const uint32_t expected =
+                    CMovieEntity::ConvertPixel((uint32_t(q.y) << 16) | (uint32_t(q.cb) << 8) | uint32_t(q.cr));
+                const DWORD got = texels[static_cast<size_t>(y * 32 + x)];
+                for (int shift : {16, 8, 0})
+                    EXPECT_NEAR(int((expected >> shift) & 0xFF), int((got >> shift) & 0xFF), 12)
+                        << "at " << x << "," << y << " channel " << shift;
+            }
+    }
+}
+
+TEST_F(MovieEntityTest, RepeatedFramesAdvanceTheCountAndKeepThePicture)
+{
+    // Ten pictures at 32 frames per second, updates of one frame's time.
+    const struct
+    {
+        int repeated;           // the picture the encoder repeats 3 times
+        std::vector<long> shown; // after each update until the movie stops
+    } cases[] = {
+        // Frame 0 is due in the first update; each later one shows in the
+        // update in which it is due, or one late while catching up.
+        {2, {0, 1, 2, 2, 2, 6, 7, 8, 9, 10, 11, 12}},
+        // Repeats at the end: the movie ends when the last of them is due.
+        {9, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 9, 9}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.repeated);
+        SMovieLayout layout;
+        layout.frames = 10;
+        layout.fpsNumerator = 32;
+        const int repeated = c.repeated;
+        layout.duplicates = [repeated](int i) { return i == repeated ? 3 : 0; };
+        layout.luma = [](int i) { return 16 + 20 * i; };
+        m_movie.reset();
+        Entity().PlayMovie(Movie("repeats.ogv", layout), "");
+        ASSERT_TRUE(Entity().IsPlaying());
+        EXPECT_EQ(c.shown, ShownPerUpdate(1.0f / 32.0f));
+        EXPECT_FALSE(Entity().IsPlaying());
+    }
+}
+
+TEST_F(MovieEntityTest, FramesAreNumberedByGranulePositionSoDroppedFramesKeepThePicture)
+{
+    // An encoder that dropped frames: eight pictures numbered up to 31 at 32
+    // frames per second, with a second of sound at 32 kHz.
+    const int numbers[] = {0, 3, 4, 10, 11, 12, 20, 31};
+    SMovieLayout layout;
+    layout.frames = 8;
+    layout.fpsNumerator = 32;
+    layout.number = [&numbers](int i) { return numbers[i]; };
+    const std::string sound = WriteFloatWav(m_world.m_dir + "/s.wav", 32000, 1, std::vector<float>(32000, 0.25f));
+    Entity().PlayMovie(Movie("dropped.ogv", layout), sound);
+    ASSERT_TRUE(Entity().IsPlaying());
+    ASSERT_NE(nullptr, Entity().GetSound());
+
+    std::vector<long> shown;
+    bool soundPlayedThrough = true;
+    for (int update = 0; update < 100 && Entity().IsPlaying(); ++update)
+    {
+        Entity().Update(1.0f / 32.0f);
+        shown.push_back(Entity().GetShownFrame());
+        if (Entity().IsPlaying() && !Entity().GetSound()->isPlaying())
+            soundPlayedThrough = false;
+        if (Entity().IsPlaying())
+            m_world.Pull(1000); // the sound keeps pace: no jumps
+    }
+    std::vector<long> expected;
+    long current = -1;
+    for (int t = 1; t <= 31; ++t)
+    {
+        for (int n : numbers)
+            if (n == t || (t == 1 && n == 0))
+                current = n;
+        expected.push_back(current);
+    }
+    EXPECT_EQ(expected, shown) << "the movie ends when frame 31 is due";
+    EXPECT_TRUE(soundPlayedThrough);
+}
+
+TEST_F(MovieEntityTest, TheWarningsNameWhatWentWrong)
+{
+    const std::string missing = m_world.m_dir + "/missing.ogv";
+    Entity().PlayMovie(missing, "");
+    EXPECT_TRUE(HasWarning("Can't open movie file: " + missing));
+
+    const std::string sound = m_world.WriteConstantWav("sound.ogv", 0.25f, 4410);
+    Entity().PlayMovie(sound, "");
+    EXPECT_TRUE(HasWarning("Theora stream not found in file: " + sound));
+
+    Entity().PlayMovie(Movie("a.ogv"), "");
+    ASSERT_TRUE(Entity().IsPlaying());
+    const HTEXTURE texture = Entity().GetTexture();
+    ASSERT_NE(nullptr, m_hge->Texture_Lock(texture, true)); // held elsewhere: the upload cannot lock
+    Entity().Update(0.0f);
+    m_hge->Texture_Unlock(texture);
+    EXPECT_TRUE(HasWarning("Theora: Can't lock texture"));
+    EXPECT_EQ(-1, Entity().GetShownFrame()) << "that frame is skipped";
+    EXPECT_TRUE(Entity().IsPlaying());
+    Entity().Update(0.05f);
+    EXPECT_EQ(1, Entity().GetShownFrame()) << "playback goes on";
+}
+
+TEST_F(MovieEntityTest, AHugeFrameIsRefusedBeforeTheDecoderIsMade)
+{
+    // A 16384 x 16384 frame around a 32 x 32 picture.
+    SMovieLayout layout;
+    layout.claimedFrameMacroblocks = 1024;
+    const std::string path = Movie("huge.ogv", layout);
+    Entity().PlayMovie(path, "");
+    EXPECT_FALSE(Entity().IsPlaying());
+    EXPECT_EQ(0u, Entity().GetTexture());
+    EXPECT_TRUE(HasWarning("Theora: picture or frame too large in file: " + path));
 }
 
 TEST_F(MovieEntityTest, UnplayableFilesLeaveItStopped)
