@@ -53,6 +53,13 @@ bool DecodeStb(const unsigned char* data, size_t size, CImage& out)
         LogError("image size %dx%d out of range", w, h);
         return false;
     }
+    // Even run-length coded, a BMP or TGA needs a byte for every 128 texels:
+    // a tiny file claiming a huge picture is damaged, not worth the allocation.
+    if ((long long)w * h > (long long)size * 128)
+    {
+        LogError("image of %dx%d cannot fit in %zu bytes", w, h, size);
+        return false;
+    }
     std::unique_ptr<stbi_uc, void (*)(void*)> rgba(stbi_load_from_memory(data, int(size), &w, &h, &comp, 4),
                                                      stbi_image_free);
     if (!rgba || !SizeAllowed(w, h))
