@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2/1100000)}' /proc/meminfo); [ $$m -lt $$n ] && n=$$m; [ $$n -lt 1 ] && n=1; echo $$n)
 CCACHE := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: setup configure build run test test-asan bench clean
+.PHONY: setup configure build run test test-asan bench fuzz clean
 
 setup:
 	@bash scripts/setup.sh
@@ -31,6 +31,10 @@ test-asan: setup
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks && bash scripts/run-bench.sh $(BUILD)
+
+# Every libFuzzer harness of fuzz/ for FUZZ_SECONDS (default 60) each, then a table.
+fuzz: setup
+	@JOBS=$(JOBS) bash scripts/fuzz.sh
 
 clean:
 	rm -rf $(BUILD)

@@ -1177,7 +1177,7 @@ HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
         System_Log("Can't load texture: %s", filename);
         return 0;
     }
-    const HTEXTURE tex = m_textures.Load(data.data(), data.size());
+    const HTEXTURE tex = m_textures.Load(data.data(), data.size(), filename);
     if (!tex)
         System_Log("Can't decode texture: %s", filename);
     return tex;
