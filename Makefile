@@ -32,5 +32,10 @@ test-asan: setup
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target benchmarks && bash scripts/run-bench.sh $(BUILD)
 
+# Kills a saving child 1,000 times (SOAK_KILLS) and checks every next start.
+.PHONY: soak
+soak: build
+	@cmake --build $(BUILD) -j $(JOBS) --target soak_saves && $(BUILD)/bench/soak_saves $(SOAK_KILLS)
+
 clean:
 	rm -rf $(BUILD)
