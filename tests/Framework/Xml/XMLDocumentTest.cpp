@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "../Core/TempFolder.h"
 #include "Platform/Files/FileSystem.h"
@@ -326,7 +327,9 @@ TEST_F(XmlFiles, SpecialFileLoadsLikeAMissingOne)
     const std::string path = m_temp / "users.xml";
     ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
     XMLDocument document("Kept");
+    alarm(20); // a blocked read ends the test instead of hanging it
     EXPECT_FALSE(document.Load(path));
+    alarm(0);
     EXPECT_EQ(2, document.GetErrorId());
     EXPECT_EQ("<Kept/>", E(document.GetRoot())->GetString(""));
 }
