@@ -38,12 +38,13 @@ struct SResult
 {
     int kills = 0;
     long saves = 0;             // saves the children completed
+    long failedSaves = 0;       // saves that answered false
     int profilesLost = 0;       // saved at least once, then not loaded
     int filesDamaged = 0;       // files a start found failing their check
     int temporariesFound = 0;   // temporaries the kills left, before a start
     int temporariesLeft = 0;    // temporaries still there after a start
     std::vector<std::string> problems;
-    bool Clean() const { return profilesLost == 0 && filesDamaged == 0 && temporariesLeft == 0 && problems.empty(); }
+    bool Clean() const { return failedSaves == 0 && profilesLost == 0 && filesDamaged == 0 && temporariesLeft == 0 && problems.empty(); }
 };
 
 inline const std::vector<std::string>& ProfileNames()
@@ -124,6 +125,8 @@ inline void WriteLine(int fd, const std::string& line)
                 line += " " + saved->name;
             WriteLine(fd, line);
         }
+        else
+            WriteLine(fd, "failed");
     }
 }
 
@@ -264,7 +267,9 @@ inline SResult Run(const std::string& folder, int kills, unsigned seed,
         }
         ++result.kills;
         for (const std::string& line : lines)
-            if (line.compare(0, 6, "saved ") == 0)
+            if (line == "failed")
+                ++result.failedSaves;
+            else if (line.compare(0, 6, "saved ") == 0)
             {
                 ++result.saves;
                 std::istringstream names(line.substr(6));
@@ -312,7 +317,8 @@ inline SResult Run(const std::string& folder, int kills, unsigned seed,
         damagedSoFar = damaged;
         result.temporariesLeft += CountContaining(after, ".tmp");
         if (progress && (round + 1) % 100 == 0)
-            progress(std::to_string(round + 1) + " kills, " + std::to_string(result.saves) + " saves");
+            progress(std::to_string(round + 1) + " kills, " + std::to_string(result.saves) + " saves, " +
+                     std::to_string(result.failedSaves) + " failed");
     }
     return result;
 }
@@ -321,7 +327,7 @@ inline std::string Summary(const SResult& result)
 {
     std::ostringstream out;
     out << "kills: " << result.kills << "\n"
-        << "saves completed: " << result.saves << "\n"
+        << "saves completed: " << result.saves << " (failed: " << result.failedSaves << ")\n"
         << "profiles lost: " << result.profilesLost << "\n"
         << "files damaged: " << result.filesDamaged << "\n"
         << "temporary files left: " << result.temporariesLeft << "\n"
