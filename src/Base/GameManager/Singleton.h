@@ -42,9 +42,13 @@ public:
 private:
     static void Destroy()
     {
-        T* instance = s_instance;
+        CSingleton<T>* instance = static_cast<CSingleton<T>*>(s_instance);
         s_instance = nullptr;
-        delete static_cast<CSingleton<T>*>(instance);
+        if (!instance)
+            return;
+        // Built in place in memory of its own: destroyed and freed the same way.
+        instance->~CSingleton<T>();
+        ::operator delete(static_cast<void*>(instance));
     }
     static T* s_instance;
     static void* s_building;
