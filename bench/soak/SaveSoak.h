@@ -142,8 +142,8 @@ inline void WriteLine(int fd, const std::string& line)
     _exit(0);
 }
 
-// Reads lines from fd until it closes or, with until set, until that line came
-// or the deadline passed.
+// Reads lines from fd until it closes or, with until set, until a line that
+// begins with it came, or the deadline passed.
 inline bool ReadLines(int fd, std::string& buffer, std::vector<std::string>& lines, const std::string& until,
                       std::chrono::steady_clock::time_point deadline)
 {
@@ -154,7 +154,7 @@ inline bool ReadLines(int fd, std::string& buffer, std::vector<std::string>& lin
         {
             lines.push_back(buffer.substr(0, end));
             buffer.erase(0, end + 1);
-            if (!until.empty() && lines.back() == until)
+            if (!until.empty() && lines.back().compare(0, until.size(), until) == 0)
                 return true;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -238,6 +238,7 @@ inline SResult Run(const std::string& folder, int kills, unsigned seed,
     std::set<std::string> savedOnce;
     const std::string data = folder + "/data";
     int damagedSoFar = 0;
+    double savePeriod = 20000; // microseconds per save, learnt as the soak goes
     for (int round = 0; round < kills; ++round)
     {
         // The saver, killed at a random moment once it has loaded.
@@ -254,7 +255,24 @@ inline SResult Run(const std::string& folder, int kills, unsigned seed,
         const bool ready = ReadLines(fd, buffer, lines, "ready",
                                      std::chrono::steady_clock::now() + std::chrono::seconds(60));
         if (ready)
-            std::this_thread::sleep_for(std::chrono::microseconds(random() % 40000));
+        {
+            // Let it finish up to two saves, then kill within about two saves'
+            // time: the kills fall anywhere in a save, however fast the machine.
+            const int wholeSaves = static_cast<int>(random() % 3);
+            const auto start = std::chrono::steady_clock::now();
+            int done = 0;
+            while (done < wholeSaves &&
+                   ReadLines(fd, buffer, lines, "saved", std::chrono::steady_clock::now() + std::chrono::seconds(20)))
+                ++done;
+            if (done > 0)
+            {
+                const double measured = std::chrono::duration<double, std::micro>(
+                                            std::chrono::steady_clock::now() - start).count() / done;
+                savePeriod = 0.8 * savePeriod + 0.2 * measured;
+            }
+            const auto window = static_cast<unsigned>(std::max(1000.0, 2 * savePeriod));
+            std::this_thread::sleep_for(std::chrono::microseconds(random() % window));
+        }
         kill(saver, SIGKILL);
         int status = 0;
         waitpid(saver, &status, 0);
