@@ -36,5 +36,10 @@ bench: build
 fuzz: setup
 	@JOBS=$(JOBS) bash scripts/fuzz.sh
 
+# Kills a saving child 1,000 times (SOAK_KILLS) and checks every next start.
+.PHONY: soak
+soak: build
+	@cmake --build $(BUILD) -j $(JOBS) --target soak_saves && $(BUILD)/bench/soak_saves $(SOAK_KILLS)
+
 clean:
 	rm -rf $(BUILD)

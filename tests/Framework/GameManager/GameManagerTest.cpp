@@ -2,12 +2,17 @@
 // game-wide timer behind GTimerDoString, and the value classes.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 extern "C" {
 #include <lua.h>
 }
 
 #include "Base/GameApp.h"
 #include "Base/GameManager/GameManager.h"
+#include "Base/GameManager/Singleton.h"
 #include "Framework/Harness/GameHarness.h"
 #include "Framework/Script/ScriptManager.h"
 
@@ -64,5 +69,67 @@ TEST(GameManager, ScriptsSeeTheManagerAndTheValueClasses)
         "ok_volume = GM:GetMusicVolume() == 0.5 and GM:GetFullScreen()\n");
     for (const char* name : {"ok_gm", "ok_len", "ok_mul", "ok_eq", "ok_rect", "ok_vs", "ok_volume"})
         EXPECT_TRUE(GlobalTrue(name)) << name;
+    harness.Shutdown();
+}
+
+namespace
+{
+// The build's game folder with its entry script replaced: everything else is a
+// link to the original.
+class CGameFolderWithEntryScript
+{
+public:
+    explicit CGameFolderWithEntryScript(const std::string& prologue)
+    {
+        namespace fs = std::filesystem;
+        std::string pattern = (fs::temp_directory_path() / "gameinit_XXXXXX").string();
+        m_path = mkdtemp(&pattern[0]) ? pattern : std::string();
+        const fs::path game = GAME_DIR;
+        for (const fs::path& folder : {fs::path(), fs::path("data"), fs::path("data/Lua")})
+            for (const auto& entry : fs::directory_iterator(game / folder))
+            {
+                const fs::path name = folder / entry.path().filename();
+                if (name == "data" || name == "data/Lua")
+                    fs::create_directory(fs::path(m_path) / name);
+                else if (name != "data/Lua/GameInit.lua")
+                    fs::create_symlink(entry.path(), fs::path(m_path) / name);
+            }
+        std::ifstream original(game / "data/Lua/GameInit.lua", std::ios::binary);
+        std::ostringstream text;
+        text << original.rdbuf();
+        std::ofstream(fs::path(m_path) / "data/Lua/GameInit.lua", std::ios::binary) << prologue << "\n"
+                                                                                    << text.str();
+    }
+    ~CGameFolderWithEntryScript()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+} // namespace
+
+// The entry script runs inside the manager's constructor; asking for the
+// manager there gets that one, and the script and the registrations run once.
+TEST(GameManager, TopLevelGetGameManagerInTheEntryScriptBuildsNoSecondManager)
+{
+    if (CSingleton<CGameManager>::Peek())
+        GTEST_SKIP() << "the manager of this process is already built";
+    CGameFolderWithEntryScript folder("init_runs = (init_runs or 0) + 1\n"
+                                      "local gm = GetGameManager()\n"
+                                      "early_same = gm == GM and gm:GetProfilesCount() == 0\n");
+    ASSERT_FALSE(folder.Path().empty());
+    CGameHarness::SOptions options;
+    options.gameDir = folder.Path();
+    CGameHarness harness(options);
+    ASSERT_TRUE(harness.Boot());
+    EXPECT_EQ(GlobalNumber("init_runs"), 1);
+    EXPECT_TRUE(GlobalTrue("early_same"));
+    CScriptManager::GetInstance()->DoString("late_same = GetGameManager() == GM");
+    EXPECT_TRUE(GlobalTrue("late_same"));
+    EXPECT_EQ(GetGameManager(), CSingleton<CGameManager>::Peek());
     harness.Shutdown();
 }
