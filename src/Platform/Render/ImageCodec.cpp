@@ -9,6 +9,7 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "Platform/Files/FileSystem.h"
 #include "Platform/Render/ImageReaders.h"
 #include "Platform/Render/RenderLog.h"
 
@@ -395,7 +396,7 @@ bool WritePng(const std::string& path, const DWORD* pixels, int width, int heigh
 
 bool ReadPng(const std::string& path, CImage& out)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = platform::files::OpenRegularFile(path);
     if (!f)
     {
         LogError("cannot open \"%s\"", path.c_str());
