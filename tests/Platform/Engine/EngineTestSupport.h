@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "Platform/Engine/HGE.h"
+#include "Common/Sandbox.h"
 #include "Platform/Test/TestApi.h"
 
 namespace enginetest
