@@ -93,7 +93,7 @@ TextureHandle FindTexture(const std::string& name)
         catch (const CTextureNameError&)
         {
             // The name itself resolved; only the fallback is missing.
-            CGameLog::GetInstance().Warning("FindTexture: no readable texture for " + CGameLog::Escape(lowered));
+            CGameLog::GetInstance().Warning("FindTexture: no readable texture for " + lowered);
             return TextureHandle();
         }
     }

@@ -113,7 +113,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
     m_file = platform::files::OpenFile(movieFile, "rb");
     if (!m_file)
     {
-        Warn("Can't open movie file: " + CGameLog::Escape(movieFile));
+        Warn("Can't open movie file: " + movieFile);
         return;
     }
     std::fseek(m_file, 0, SEEK_SET);
@@ -161,7 +161,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
     if (!theora)
     {
         ReleasePlayback();
-        Warn("Theora stream not found in file: " + CGameLog::Escape(movieFile));
+        Warn("Theora stream not found in file: " + movieFile);
         return;
     }
 
@@ -186,14 +186,14 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
         m_info.fps_denominator == 0)
     {
         ReleasePlayback();
-        Warn("Theora headers incomplete in file: " + CGameLog::Escape(movieFile));
+        Warn("Theora headers incomplete in file: " + movieFile);
         return;
     }
     m_decoder = th_decode_alloc(&m_info, m_setup);
     if (!m_decoder)
     {
         ReleasePlayback();
-        Warn("Theora: Can't create decoder for file: " + CGameLog::Escape(movieFile));
+        Warn("Theora: Can't create decoder for file: " + movieFile);
         return;
     }
     if (havePacket)
@@ -212,7 +212,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
 
     if (!CreateFrameTexture())
     {
-        Warn("Theora: Can't create texture for file: " + CGameLog::Escape(movieFile));
+        Warn("Theora: Can't create texture for file: " + movieFile);
         StopMovie();
     }
 }

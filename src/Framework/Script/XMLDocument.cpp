@@ -157,7 +157,7 @@ void Fill(XMLDocument::XMLElement& target, const TiXmlElement& source)
 
 void LogError(const std::string& message)
 {
-    CGameLog::GetInstance().Error(CGameLog::Escape(message));
+    CGameLog::GetInstance().Error(message);
 }
 } // namespace
 

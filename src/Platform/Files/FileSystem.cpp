@@ -3,12 +3,14 @@
 #include "Platform/Files/EngineMutex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -333,9 +335,18 @@ bool CopyFile(const std::string& from, const std::string& to)
     FILE* in = fopen(source.c_str(), "rb");
     if (!in)
         return false;
-    FILE* out = fopen(target.c_str(), "wb");
+    // Written under a name of its own beside the target and renamed over it, so
+    // a failed copy (full disk, cut short) leaves an existing target whole.
+    static std::atomic<unsigned> s_copies{0};
+    const std::string temporary =
+        target + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(s_copies.fetch_add(1));
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!out)
     {
+        if (fd >= 0)
+            close(fd);
+        unlink(temporary.c_str());
         fclose(in);
         return false;
     }
@@ -357,9 +368,16 @@ bool CopyFile(const std::string& from, const std::string& to)
         }
     }
     fclose(in);
+    if (fflush(out) != 0 || fsync(fileno(out)) != 0)
+        ok = false;
     if (fclose(out) != 0)
         ok = false;
-    return ok;
+    if (!ok || rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& out)
