@@ -8,6 +8,7 @@
 #include "Framework/Script/DelayedCalls.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Framework/Script/XMLDocument.h"
+#include "Platform/Files/AsciiCase.h"
 #include "Platform/Files/FileSystem.h"
 
 #include <cstdio>
@@ -91,13 +92,7 @@ namespace
 {
 typedef XMLDocument::XMLElement XMLElement;
 
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
+using platform::LowerAscii;
 
 // Deletes the file that a read of path would find; a missing file is no error.
 void DeleteStateFile(const std::string& path)

@@ -8,6 +8,7 @@
 #include "Framework/Core/GameLog.h"
 #include "Framework/Core/TextureLoader.h"
 #include "Framework/Media/AudioManager.h"
+#include "Platform/Files/AsciiCase.h"
 
 namespace
 {
@@ -76,10 +77,7 @@ void PlaySoundOnce(AudioManager* audio, const std::string& name)
 
 TextureHandle FindTexture(const std::string& name)
 {
-    std::string lowered = name;
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string lowered = platform::LowerAscii(name);
 
     TextureHandle handle = CResourceManager::GetInstance()->GetTexture(lowered, false);
     const bool png = lowered.size() >= 4 && lowered.compare(lowered.size() - 4, 4, ".png") == 0;
