@@ -1,6 +1,7 @@
 #include "Framework/Core/GameLog.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -211,16 +212,17 @@ TEST_F(GameLogTest, OutsideTextInTheRunBlockCannotBreakThePage)
 TEST_F(GameLogTest, MessageTextIsEscapedAtEveryLevelAndQuotesStay)
 {
     m_log.WriteHeader();
+    CGameLog& log = m_log;
     const struct
     {
-        void (CGameLog::*level)(const std::string&);
+        std::function<void(const std::string&)> write;
         const char* label;
-    } levels[] = {{&CGameLog::Info, "Info:"},
-                  {&CGameLog::Debug, "Debug:"},
-                  {&CGameLog::Error, "Error:"},
-                  {&CGameLog::Warning, "Warning:"}};
+    } levels[] = {{[&log](const std::string& m) { log.Info(m); }, "Info:"},
+                  {[&log](const std::string& m) { log.Debug(m); }, "Debug:"},
+                  {[&log](const std::string& m) { log.Error(m); }, "Error:"},
+                  {[&log](const std::string& m) { log.Warning(m); }, "Warning:"}};
     for (const auto& level : levels)
-        (m_log.*level.level)(std::string(level.label) + " [string \"x\"]:1: unexpected symbol near '<eof>' & <b>");
+        level.write(std::string(level.label) + " [string \"x\"]:1: unexpected symbol near '<eof>' & <b>");
     const std::string text = ReadFileBytes(m_file);
     for (const auto& level : levels)
     {
