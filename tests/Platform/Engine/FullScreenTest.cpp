@@ -387,6 +387,7 @@ TEST_F(FullScreen, ShowsTheWholePictureAndMapsThePointerOnEverySwitch)
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(test::Window(), &wx, &wy);
     ExpectPictureIn({double(wx), double(wy), double(kW), double(kH)}, "windowed");
+    ExpectClickOnButton({double(wx), double(wy), double(kW), double(kH)}, "windowed");
 
     AltEnter();
     EXPECT_FALSE(hge->System_GetState(HGE_WINDOWED));
