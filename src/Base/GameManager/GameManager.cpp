@@ -8,6 +8,7 @@
 #include "Framework/Script/DelayedCalls.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Framework/Script/XMLDocument.h"
+#include "Platform/Files/AsciiCase.h"
 #include "Platform/Files/FileSystem.h"
 
 #include <cstdio>
@@ -92,13 +93,7 @@ namespace
 {
 typedef XMLDocument::XMLElement XMLElement;
 
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
+using platform::LowerAscii;
 
 // Save-folder files are named exactly: "Kit" never touches "kit_state.xml".
 void DeleteStateFile(const std::string& path)

@@ -87,7 +87,7 @@ bool CCompositionSequence::AddElement(CCompositionElement* element)
     }
     if (refusal)
     {
-        CGameLog::GetInstance().Error("Composition sequence \"" + CGameLog::Escape(GetName()) +
+        CGameLog::GetInstance().Error("Composition sequence \"" + GetName() +
                                       "\": element not added: " + refusal + ".");
         return false;
     }

@@ -45,12 +45,12 @@ TextureHandle CResourceManager::GetTexture(const std::string& name, bool keepFor
     }
     catch (...)
     {
-        CGameLog::GetInstance().Info("Texture not found (1):" + CGameLog::Escape(name));
+        CGameLog::GetInstance().Info("Texture not found (1):" + name);
         throw;
     }
     if (!loaded.texture)
     {
-        CGameLog::GetInstance().Info("Texture not found (2):" + CGameLog::Escape(name));
+        CGameLog::GetInstance().Info("Texture not found (2):" + name);
         m_textures[name] = nullptr;
         return TextureHandle();
     }

@@ -300,7 +300,7 @@ void CEntity::AttachTo(CEntity* parent)
         return;
     if (IsAncestorOrSelf(parent))
     {
-        CGameLog::GetInstance().Error("Entity \"" + CGameLog::Escape(GetFullName()) +
+        CGameLog::GetInstance().Error("Entity \"" + GetFullName() +
                                       "\" cannot be attached to itself or to one of its descendants.");
         return;
     }

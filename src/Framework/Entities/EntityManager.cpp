@@ -122,7 +122,7 @@ void EntityManager::DeleteEntity(CEntity* e)
 
 void EntityManager::ForgetEntity(CEntity* e)
 {
-    CGameLog::GetInstance().Error("Entity \"" + CGameLog::Escape(e->GetName()) +
+    CGameLog::GetInstance().Error("Entity \"" + e->GetName() +
                                   "\" was deleted while the entity manager owned it.");
     for (std::vector<CEntity*>* list : {&m_entities, &m_pending})
     {

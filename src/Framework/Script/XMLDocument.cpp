@@ -184,7 +184,7 @@ void Fill(XMLDocument::XMLElement& target, const TiXmlElement& source, const std
 
 void LogError(const std::string& message)
 {
-    CGameLog::GetInstance().Error(CGameLog::Escape(message));
+    CGameLog::GetInstance().Error(message);
 }
 } // namespace
 

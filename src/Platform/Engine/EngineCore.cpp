@@ -235,8 +235,11 @@ bool CEngineCore::System_Start()
         SetError("System_Start: No frame function defined");
         return false;
     }
-    ++m_depth;
-    m_active = true;
+    // The outermost loop starts as active as the window is: a window that lost the
+    // focus before this loop began stays inactive until the focus comes back, and
+    // that return is reported like any other.
+    if (++m_depth == 1)
+        m_active = m_focused && !m_minimized;
     const bool result = RunLoop();
     if (--m_depth <= 0)
     {

@@ -3,6 +3,7 @@
 #include "Platform/Files/EngineMutex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -467,9 +468,18 @@ bool CopyFile(const std::string& from, const std::string& to)
     FILE* in = OpenRegularFile(source);
     if (!in)
         return false;
-    FILE* out = fopen(target.c_str(), "wb");
+    // Written under a name of its own beside the target and renamed over it, so
+    // a failed copy (full disk, cut short) leaves an existing target whole.
+    static std::atomic<unsigned> s_copies{0};
+    const std::string temporary =
+        target + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(s_copies.fetch_add(1));
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!out)
     {
+        if (fd >= 0)
+            close(fd);
+        unlink(temporary.c_str());
         fclose(in);
         return false;
     }
@@ -491,9 +501,16 @@ bool CopyFile(const std::string& from, const std::string& to)
         }
     }
     fclose(in);
+    if (fflush(out) != 0 || fsync(fileno(out)) != 0)
+        ok = false;
     if (fclose(out) != 0)
         ok = false;
-    return ok;
+    if (!ok || rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& out)

@@ -26,7 +26,9 @@ bool FileExists(const std::string& path);
 bool FolderExists(const std::string& path);
 // mkdir; an existing folder is no error; parents are not created.
 bool CreateFolder(const std::string& path);
-// Byte copy: source resolved, destination exact.
+// Byte copy: source resolved, destination exact. The copy is made under a
+// temporary name in the destination's folder and renamed over it, so on failure
+// an existing destination is left as it was.
 bool CopyFile(const std::string& from, const std::string& to);
 // Only regular files are read: a folder, a FIFO or a device counts as missing
 // (a FIFO would block the reader until someone writes to it).

@@ -1,5 +1,7 @@
 #include "Platform/Files/PackManager.h"
 
+#include "Platform/Files/AsciiCase.h"
+
 #include "Platform/Files/FileSystem.h"
 
 #include <filesystem>
@@ -21,13 +23,7 @@ namespace
 // not make us allocate or inflate without end.
 const ZPOS64_T kMaxEntrySize = 512ull * 1024 * 1024;
 
-std::string LowerAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using platform::LowerAscii;
 
 // Entry names and queries share one form: '/' separators, no duplicates, no
 // leading "/" or "./".

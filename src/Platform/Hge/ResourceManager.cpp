@@ -14,17 +14,15 @@
 #include "Platform/Hge/ParticleSystem.h"
 #include "Platform/Hge/Sprite.h"
 #include "Platform/Hge/StringTable.h"
+#include "Platform/Files/AsciiCase.h"
 
 namespace
 {
 typedef std::lock_guard<std::recursive_mutex> Lock;
 
-std::string Lower(std::string s)
+std::string Lower(const std::string& s)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return platform::LowerAscii(s);
 }
 
 std::string Trim(const std::string& s)

@@ -3,6 +3,7 @@
 // what would be drawn).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -10,6 +11,7 @@
 #include "Framework/Animation/Animation.h"
 #include "Framework/Animation/CompositionSequence.h"
 #include "Framework/Core/RenderContext.h"
+#include "Platform/Test/TestApi.h"
 #include "../Entities/EntityFixture.h"
 
 namespace
@@ -94,12 +96,68 @@ TEST(RenderClipperTest, SetResetAndAssignKeepTheRectangle)
     EXPECT_FLOAT_EQ(5.0f, clipper.GetClipX());
 }
 
+// Values beyond the int range (or NaN) reach the engine clamped, NaN as 0; seen
+// by what a screen-sized quad paints through the clip on a started engine.
 TEST(RenderClipperTest, OutOfRangeRectangleIsSafe)
 {
-    CRenderClipper clipper;
-    clipper.SetClippingRect(NAN, 1e30f, -1e30f, INFINITY);
-    clipper.BeginClipping();
-    clipper.EndClipping();
+    platform::test::ResetAll();
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hge->System_SetState(HGE_WINDOWED, true);
+    hge->System_SetState(HGE_SCREENWIDTH, 64);
+    hge->System_SetState(HGE_SCREENHEIGHT, 48);
+    ASSERT_TRUE(hge->System_Initiate()) << hge->System_GetErrorMessage();
+    const float huge = 1e30f;
+    const struct
+    {
+        float x, y, w, h;
+        int bx, by, bw, bh; // the painted box; bw 0: nothing painted
+    } cases[] = {
+        {10.9f, 20.5f, 5.7f, 3.2f, 10, 20, 5, 3}, // truncated toward zero
+        {NAN, NAN, 8, 4, 0, 0, 8, 4},
+        {NAN, 1, INFINITY, 2, 0, 1, 64, 2},
+        {2, 3, huge, huge, 2, 3, 62, 45},
+        {huge, -huge, 10, INFINITY, 0, 0, 0, 0},  // starts beyond the right edge
+        {-huge, 0, huge, 10, 0, 0, 0, 0},         // ends at the left edge
+        {NAN, 1e30f, -1e30f, INFINITY, 0, 0, 0, 0}, // below the screen, negative width
+    };
+    for (const auto& c : cases)
+    {
+        CRenderClipper clipper;
+        clipper.SetClippingRect(c.x, c.y, c.w, c.h);
+        hge->Gfx_BeginScene();
+        hge->Gfx_Clear(0xFF000000);
+        clipper.BeginClipping();
+        hgeQuad q = {};
+        const float xs[4] = {0, 64, 64, 0}, ys[4] = {0, 0, 48, 48};
+        for (int i = 0; i < 4; ++i)
+            q.v[i] = {xs[i], ys[i], 0.5f, 0xFFFFFFFF, 0, 0};
+        q.blend = BLEND_DEFAULT;
+        hge->Gfx_RenderQuad(&q);
+        clipper.EndClipping();
+        hge->Gfx_EndScene();
+
+        std::vector<DWORD> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::test::CopyFramebuffer(pixels, w, h));
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((pixels[size_t(y) * w + x] & 0xFFFFFF) == 0xFFFFFF)
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        const int bw = x1 < 0 ? 0 : x1 - x0 + 1, bh = x1 < 0 ? 0 : y1 - y0 + 1;
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.w) + ", " +
+                     std::to_string(c.h));
+        EXPECT_EQ(bw, c.bw);
+        if (c.bw > 0)
+        {
+            EXPECT_EQ(x0, c.bx);
+            EXPECT_EQ(y0, c.by);
+            EXPECT_EQ(bh, c.bh);
+        }
+    }
+    hge->System_Shutdown();
+    hge->Release();
+    platform::test::ResetAll();
 }
 
 // ---- composition element -----------------------------------------------------

@@ -41,13 +41,20 @@ DWORD PixelAt(CGameHarness& harness, int x, int y)
     return pixels[static_cast<size_t>(y) * w + x];
 }
 
-// Keeps the frame for a look when a test fails.
+// The frame for a look while debugging, in the harness's own temporary folder
+// (removed with it).
 void SaveFrame(CGameHarness& harness, const std::string& name)
 {
     std::vector<DWORD> pixels;
     int w = 0, h = 0;
     if (harness.Framebuffer(pixels, w, h))
-        platform::render::WritePng(std::string("/tmp/") + name, pixels.data(), w, h);
+        platform::render::WritePng(harness.SaveRoot() + "/" + name, pixels.data(), w, h);
+}
+
+// The star's face: strong red and green, little blue.
+bool IsStar(DWORD c)
+{
+    return ((c >> 16) & 0xFF) > 0xC0 && ((c >> 8) & 0xFF) > 0x90 && (c & 0xFF) < 0x90;
 }
 } // namespace
 
@@ -85,5 +92,8 @@ TEST(DemoScreens, TheMenuShowsItsButtonsAndTheSlidingStar)
     // The Play button's face (orange) at its centre, and the star at the end of its slide.
     const DWORD button = PixelAt(harness, 512, 420);
     EXPECT_GT((button >> 16) & 0xFF, 0x90) << std::hex << button;
+    EXPECT_TRUE(IsStar(PixelAt(harness, 512, 236))) << std::hex << PixelAt(harness, 512, 236);
+    for (int x : {200, 356, 472, 552}) // where it slid from, the middle of the slide, either side of it now
+        EXPECT_FALSE(IsStar(PixelAt(harness, x, 236))) << x << ": " << std::hex << PixelAt(harness, x, 236);
     harness.Shutdown();
 }

@@ -13,32 +13,12 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Test/TestApi.h"
 
-namespace
-{
-const char* TempDir()
-{
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir ? dir : "/tmp";
-}
-
-std::string MakeTempRoot()
-{
-    std::string pattern = std::string(TempDir()) + "/game-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    return made ? std::string(made) : std::string();
-}
-} // namespace
-
 CGameHarness::CGameHarness() : CGameHarness(SOptions()) {}
 
 CGameHarness::CGameHarness(const SOptions& options) : m_options(options)
 {
-    m_root = MakeTempRoot();
-    setenv("HOME", m_root.c_str(), 1);
-    setenv("XDG_DATA_HOME", (m_root + "/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    m_sandbox.reset(new testkit::CSandbox("game", testkit::CSandbox::SUBFOLDERS));
+    m_root = m_sandbox->Path();
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
@@ -62,8 +42,7 @@ CGameHarness::~CGameHarness()
     platform::test::ResetAll();
     if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0)
         std::fprintf(stderr, "harness: cannot return to %s\n", m_oldCwd.c_str());
-    if (!m_root.empty())
-        std::system(("rm -rf '" + m_root + "'").c_str());
+    m_sandbox.reset(); // the folder and everything in it; HOME and the XDG folders as they were
 }
 
 bool CGameHarness::Boot()

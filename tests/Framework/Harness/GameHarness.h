@@ -3,9 +3,11 @@
 // game folder of the build, a fixed frame time, injected input, a chosen
 // desktop size; runs N frames and quits through the window's close button.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/Sandbox.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Os/MessageBox.h"
@@ -54,6 +56,7 @@ public:
 
 private:
     SOptions m_options;
+    std::unique_ptr<testkit::CSandbox> m_sandbox;
     std::string m_root;
     std::string m_oldCwd;
     GameApp* m_app = nullptr;

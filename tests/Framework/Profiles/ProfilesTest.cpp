@@ -526,7 +526,8 @@ TEST_F(Profiles, ScriptsReachProfilesAndStores)
         "ok_record = rec:GetSize() == 1 and rec:HasValue('a')\n"
         "local s = CGameState('" + path + "') s:AddState('x', '1') s = nil collectgarbage()\n"
         "ok_save = GM:SavePlayers() and GM:DeletePlayer('Lua') and GM:GetProfilesCount() == 0\n"
-        "local q = CGameState('" + path + "') ok_reload = q:HasState('x') q:Clear()\n");
+        "local q = CGameState('" + path + "') ok_reload = q:HasState('x') q:Clear()\n"
+        "q = nil collectgarbage()\n"); // saved now, not at exit into a folder already removed
     for (const char* name : {"ok_add", "ok_name", "ok_ref", "ok_get", "ok_set", "ok_sets",
                              "ok_remove", "ok_record", "ok_save", "ok_reload"})
         EXPECT_TRUE(GlobalTrue(name)) << name;

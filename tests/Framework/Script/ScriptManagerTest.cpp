@@ -159,3 +159,11 @@ TEST_F(ScriptFixture, WorkerThreadAndMainThreadShareTheStateSafely)
     EXPECT_EQ("2000", Global("smMainRuns"));
     EXPECT_TRUE(m_lines.empty());
 }
+
+TEST_F(ScriptFixture, AnErrorRowShowsTheScriptsMessageAsText)
+{
+    m_manager->DoString("x = (");
+    const std::string text = ReadFileBytes(m_logFile);
+    EXPECT_NE(text.find("near '&lt;eof&gt;'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<eof>"), std::string::npos);
+}

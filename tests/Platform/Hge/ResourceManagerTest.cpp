@@ -121,8 +121,13 @@ TEST_F(ResourceManagerTest, SameNameSameObjectUndeclaredNullCaseSensitive)
     EXPECT_EQ(rm.GetSprite(nullptr), nullptr);
     EXPECT_EQ(rm.GetAnimation("Cursor"), nullptr) << "types have their own names";
     EXPECT_EQ(rm.GetFont("Nothing"), nullptr);
-    EXPECT_EQ(rm.GetAnimation("CursorDefault"), rm.GetAnimation("CursorDefault"));
-    EXPECT_EQ(rm.GetFont("Main"), rm.GetFont("Main"));
+    // One object per name: found, and the same one every time.
+    hgeAnimation* animation = rm.GetAnimation("CursorDefault");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(rm.GetAnimation("CursorDefault"), animation);
+    hgeFont* font = rm.GetFont("Main");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(rm.GetFont("Main"), font);
 }
 
 TEST_F(ResourceManagerTest, AnimationsFontsParticlesAndTables)

@@ -163,10 +163,8 @@ TEST(ReferenceSceneTest, MatchesCommittedImage)
         }
     if (differing)
     {
-        const std::string actual = rendertest::TempDir() + "/scene-actual.png";
-        WritePng(actual, pixels.data(), kW, kH);
-        FAIL() << differing << " pixels differ, first at " << first % kW << "," << first / kW << "; wrote "
-               << actual;
+        FAIL() << differing << " pixels differ, first at " << first % kW << "," << first / kW
+               << " (UPDATE_REFERENCE=1 writes this run's picture as the reference)";
     }
 }
 
