@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Platform/Files/FileSystem.h"
+
 namespace
 {
 const char kHead[] =
@@ -190,7 +192,7 @@ void CGameLog::WriteHeader()
     size_t earlierRuns = 0;
     if (!m_fileName.empty())
     {
-        if (FILE* in = std::fopen(m_fileName.c_str(), "rb"))
+        if (FILE* in = platform::files::OpenRegularFile(m_fileName))
         {
             std::string old;
             if (ReadWhole(in, old))
@@ -259,7 +261,7 @@ void CGameLog::WriteRow(const std::string& text)
 
     const std::string row = ToCrLf(kRowStart + FormatTime(Now()) + kRowMiddle + text + kRowEnd);
 
-    m_file = std::fopen(m_fileName.c_str(), "r+b");
+    m_file = platform::files::OpenRegularFile(m_fileName, true);
     if (!m_file)
         return;
     long position = -1;
