@@ -42,6 +42,23 @@ TEST_F(DelayedCallsTest, ZeroDelayRunsOnTheFirstUpdateAndFindsALaterDefinition)
     EXPECT_TRUE(m_screenTimer->IsEmpty());
 }
 
+// Scheduled before the first frame, whose frame time is 0.
+TEST_F(DelayedCallsTest, ZeroDelayCallRunsOnceWhenTheFirstFrameTakesNoTime)
+{
+    Run("GTimerDoString(\"dcLog = dcLog .. 'G'\", 0)\nTimerDoString(\"dcLog = dcLog .. 'S'\", 0, nil)");
+    m_gameTimer.Update(0.0f);
+    m_screenTimer->Update(0.0f);
+    EXPECT_EQ("GS", Global("dcLog"));
+    for (float dt : {0.0f, 0.016f, 0.0f})
+    {
+        m_gameTimer.Update(dt);
+        m_screenTimer->Update(dt);
+    }
+    EXPECT_EQ("GS", Global("dcLog"));
+    EXPECT_TRUE(m_gameTimer.IsEmpty());
+    EXPECT_TRUE(m_screenTimer->IsEmpty());
+}
+
 TEST_F(DelayedCallsTest, EqualDelaysRunInSchedulingOrder)
 {
     Run("function DcFirst() dcLog = dcLog .. '1' end\n"
