@@ -11,7 +11,8 @@
 #include <cstdlib>
 #include <functional>
 
-inline void RunInFreshProcess(const std::function<void()>& body, const std::function<void()>& tearDown = nullptr)
+inline void RunInFreshProcess(const std::function<void()>& body,
+                              const std::function<void()>& tearDown = nullptr)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(

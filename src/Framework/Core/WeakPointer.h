@@ -6,10 +6,9 @@
 
 #include "Framework/Core/RefCounter.h"
 
-template <class T>
-class CWeakPointer
+template <class T> class CWeakPointer
 {
-public:
+  public:
     CWeakPointer() : m_ptr(nullptr), m_life(nullptr) {}
     explicit CWeakPointer(T* object) : m_ptr(object), m_life(object ? object->GetLife() : nullptr)
     {
@@ -39,7 +38,7 @@ public:
     // Whether it was given an object (alive or not).
     bool IsSet() const { return m_life != nullptr; }
 
-private:
+  private:
     T* m_ptr;
     SRefCounterLife* m_life;
 };

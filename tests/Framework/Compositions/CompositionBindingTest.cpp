@@ -23,7 +23,7 @@ const int kHeight = 120;
 
 class CompositionBindingTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -73,8 +73,7 @@ protected:
         return p && x < w && y < h ? p[y * w + x] | 0xFF000000u : 0;
     }
 
-    template <class T>
-    T* GlobalPointer(const char* name)
+    template <class T> T* GlobalPointer(const char* name)
     {
         auto lock = m_manager->Lock();
         return luabind::object_cast<T*>(luabind::globals(L)[name]);
