@@ -14,19 +14,22 @@ protected:
         ScriptFixture::SetUp();
         RegisterDelayedCallsBinding();
         m_screenTimer.reset(new Timer());
-        SetCurrentScreenTimerProvider([this] { return m_screenTimer.get(); });
-        SetGameTimerProvider([this] { return &m_gameTimer; });
+        // The game's providers (a game of an earlier test) come back after.
+        m_oldScreenProvider = SetCurrentScreenTimerProvider([this] { return m_screenTimer.get(); });
+        m_oldGameProvider = SetGameTimerProvider([this] { return &m_gameTimer; });
         Run("dcLog = ''");
     }
     void TearDown() override
     {
-        SetCurrentScreenTimerProvider(nullptr);
-        SetGameTimerProvider(nullptr);
+        SetCurrentScreenTimerProvider(m_oldScreenProvider);
+        SetGameTimerProvider(m_oldGameProvider);
         ScriptFixture::TearDown();
     }
 
     std::unique_ptr<Timer> m_screenTimer;
     Timer m_gameTimer;
+    TimerProvider m_oldScreenProvider;
+    TimerProvider m_oldGameProvider;
 };
 
 TEST_F(DelayedCallsTest, ZeroDelayRunsOnTheFirstUpdateAndFindsALaterDefinition)
