@@ -10,7 +10,9 @@
 
 #include "Framework/Animation/Animation.h"
 #include "Framework/Animation/CompositionSequence.h"
+#include "Framework/Core/GameLog.h"
 #include "Framework/Core/RenderContext.h"
+#include "Framework/Core/TempFolder.h"
 #include "Platform/Test/TestApi.h"
 #include "../Entities/EntityFixture.h"
 
@@ -411,10 +413,128 @@ TEST_F(SequenceFixture, AddElementRefusesDoubleOwnership)
     EXPECT_FALSE(outer.AddElement(&outer));
     EXPECT_FALSE(inner->AddElement(&outer)); // would hold its own holder
     EXPECT_FALSE(outer.AddElement(nullptr));
-    CCompositionElement* registered = new CCompositionElement(nullptr);
-    m_manager->AddEntity(registered);
-    EXPECT_FALSE(outer.AddElement(registered));
+    CCompositionElement* merged = new CCompositionElement(nullptr);
+    m_manager->AddEntity(merged);
+    m_manager->Update(0.0f);
+    EXPECT_FALSE(outer.AddElement(merged)); // the manager's already
     EXPECT_EQ(1u, outer.GetElements().size());
+}
+
+// An element still waiting in the manager's pending list goes to the
+// sequence alone: the manager never merges, updates or deletes it.
+TEST_F(SequenceFixture, AddElementTakesAPendingElementFromTheManager)
+{
+    CCompositionSequence* sequence = new CCompositionSequence();
+    CProbe* holder = Register("holder");
+    CCompositionElement* pending = new CCompositionElement(MakePicture());
+    m_manager->AddEntity(pending);
+    CCompositionSequence* pendingSequence = new CCompositionSequence();
+    m_manager->AddEntity(pendingSequence);
+    ASSERT_EQ(3u, m_manager->GetPendingEntities().size());
+
+    EXPECT_TRUE(sequence->AddElement(pending));
+    EXPECT_TRUE(sequence->AddElement(pendingSequence));
+    EXPECT_EQ(std::vector<ZelvoFramework::CEntity*>{holder}, m_manager->GetPendingEntities());
+    EXPECT_FALSE(pending->IsRegistered());
+    EXPECT_EQ(sequence, pending->GetOwnerSequence());
+
+    sequence->AttachTo(holder); // the outer one registers, the held ones stay out
+    m_manager->Update(0.0f);
+    EXPECT_EQ(2u, m_manager->GetEntities().size());
+    sequence->Destroy();
+    m_manager->Update(0.0f); // deletes the sequence and both (fixture checks the count)
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// While a sequence holds an element or a sequence, attaching or registering
+// it is refused with a Warning: it keeps one owner, whatever the order of
+// the deletions afterwards.
+TEST_F(SequenceFixture, AHeldElementIsNeitherAttachedNorRegistered)
+{
+    CTempFolder temp;
+    const std::string logFile = temp / "Log.html";
+    CGameLog::GetInstance().SetFileName(logFile);
+    CGameLog::GetInstance().WriteHeader();
+
+    CCompositionSequence* outer = new CCompositionSequence();
+    outer->SetName("outer");
+    CCompositionSequence* inner = new CCompositionSequence();
+    inner->SetName("inner");
+    CCompositionElement* element = new CCompositionElement(MakePicture());
+    element->SetName("element");
+    ASSERT_TRUE(outer->AddElement(inner));
+    ASSERT_TRUE(inner->AddElement(element));
+    CProbe* holder = Register("holder");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> attempt;
+        ZelvoFramework::CEntity* entity;
+    };
+    const Case cases[] = {
+        {"AttachANestedSequence", [&] { inner->AttachTo(holder); }, inner},
+        {"AttachAnElement", [&] { element->AttachTo(holder); }, element},
+        {"RegisterANestedSequence", [&] { m_manager->AddEntity(inner); }, inner},
+        {"RegisterAnElement", [&] { m_manager->AddEntity(element); }, element},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string refusal = "\"" + c.entity->GetName() + "\" not";
+        const int before = Count(ReadFileBytes(logFile), refusal);
+        c.attempt();
+        EXPECT_EQ(nullptr, c.entity->GetParent());
+        EXPECT_FALSE(c.entity->IsRegistered());
+        EXPECT_EQ(before + 1, Count(ReadFileBytes(logFile), refusal)) << "one Warning row";
+    }
+    EXPECT_EQ(std::vector<ZelvoFramework::CEntity*>{holder}, m_manager->GetPendingEntities());
+
+    // Taken out, it may be attached again (and registers then).
+    outer->RemoveElement(inner);
+    inner->AttachTo(holder);
+    EXPECT_TRUE(inner->IsRegistered());
+    delete outer;
+    inner->Play();
+    m_manager->Update(0.0f);
+    m_manager->Update(0.1f);
+    CGameLog::GetInstance().SetFileName("");
+}
+
+// A nested sequence that destroys itself at its end ends once: one end
+// action, then it leaves its owner, which deletes it.
+TEST_F(SequenceFixture, ANestedSequenceThatDestroysItselfEndsOnce)
+{
+    CCompositionSequence* outer = new CCompositionSequence();
+    outer->SetDuration(10.0f);
+    CCompositionSequence* inner = new CCompositionSequence();
+    inner->SetDuration(0.25f);
+    CRecordingAction* action = new CRecordingAction(nullptr);
+    action->AddRef();
+    inner->SetEndAction(action);
+    AddMover(*inner, "a");
+    ASSERT_TRUE(outer->AddElement(inner));
+    outer->AttachTo(Register("holder"));
+    inner->Play();
+    outer->Play();
+    const int live = ZelvoFramework::CCountBase::s_instanceCount;
+    for (int i = 0; i < 6; ++i)
+    {
+        m_manager->Update(0.1f);
+        m_manager->Render();
+    }
+    EXPECT_EQ(1, action->m_calls);
+    EXPECT_TRUE(outer->GetElements().empty());
+    EXPECT_LT(ZelvoFramework::CCountBase::s_instanceCount, live); // inner and its element are gone
+    EXPECT_EQ(1, action->GetRefCount());
+    action->Release();
 }
 
 } // namespace

@@ -135,9 +135,12 @@ TEST_F(ScriptEntitiesBindingTest, MethodsOnAnEntityWithoutAnimationOrSpriteDoNot
         "s:AttachTo(p)\n"
         "assert(s:GetParent() ~= nil)\n");
     EXPECT_EQ(0x80FFFFFFu, GlobalPointer<CAnimExEntity>("e")->GetColor());
-    // "Rect" is not declared yet: reading the rectangle is a script error.
-    RunFailing("local r = s:GetTextureRect()");
-    RunFailing("s:SetTextureRect(5)");
+    // Before "Rect" is declared, reading the rectangle is a script error.
+    InFreshScriptState([this] {
+        RunFailing("local r = s:GetTextureRect()");
+        RunFailing("s:SetTextureRect(5)");
+        Run("e = nil s = nil p = nil collectgarbage('collect')");
+    });
     Frame();
     Run("e = nil s = nil p = nil collectgarbage('collect')");
 }
