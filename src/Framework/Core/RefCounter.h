@@ -1,7 +1,10 @@
 #pragma once
 // Intrusive reference count shared by the framework's long-lived objects. The
 // count starts at 0: the first holder makes it 1 and the last Release deletes
-// the object through the virtual destructor. Main thread only (plain int).
+// the object through the virtual destructor. The count is atomic: cached
+// textures and fonts are shared with the preload worker thread.
+#include <atomic>
+
 class CRefCounter
 {
 public:
@@ -20,5 +23,5 @@ public:
     int GetRefCount() const { return m_refCount; }
 
 protected:
-    int m_refCount;
+    std::atomic<int> m_refCount;
 };

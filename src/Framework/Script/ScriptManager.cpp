@@ -15,6 +15,7 @@ extern "C" {
 #include <luabind/open.hpp>
 
 #include "Framework/Core/GameLog.h"
+#include "Framework/Script/Console.h"
 #include "Framework/Script/ScriptValue.h"
 #include "Platform/Files/LuaFileHooks.h"
 
@@ -106,7 +107,7 @@ void CScriptManager::Shutdown()
     delete instance;
 }
 
-CScriptManager::CScriptManager() : m_state(nullptr), m_printLine(&PrintToStandardError)
+CScriptManager::CScriptManager() : m_state(nullptr)
 {
     ++s_generation;
     m_state = luaL_newstate();
@@ -124,7 +125,7 @@ CScriptManager::~CScriptManager() {}
 void CScriptManager::SetConsoleSinks(PrintLineSink printLine, ShowConsoleSink showConsole)
 {
     auto lock = Lock();
-    m_printLine = printLine ? std::move(printLine) : PrintLineSink(&PrintToStandardError);
+    m_printLine = std::move(printLine);
     m_showConsole = std::move(showConsole);
 }
 
@@ -145,8 +146,12 @@ void CScriptManager::Report(const std::string& message)
     {
         if (m_printLine)
             m_printLine(message);
+        else
+            ConsolePrint(message); // the console is made on first use
         if (m_showConsole)
             m_showConsole();
+        else if (!m_printLine)
+            ShowConsole(); // from a worker thread: on the main thread's next frame
     }
     catch (const std::exception& e)
     {

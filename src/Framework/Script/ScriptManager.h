@@ -70,8 +70,8 @@ public:
     void InvokeCallback(const std::string& name, const CScriptValue& object, ArgumentPusher push,
                         const void* argument);
 
-    // Where the console side of a report goes. Until the console exists the
-    // lines go to standard error; an empty function restores that default.
+    // Where the console side of a report goes instead of the console (which
+    // is made by the first report); empty functions restore the console.
     void SetConsoleSinks(PrintLineSink printLine, ShowConsoleSink showConsole);
 
     // Increases each time a state is created; lets script values outliving a
