@@ -17,7 +17,9 @@ extern "C" {
 #include "Framework/Core/GameLog.h"
 #include "Framework/Script/Console.h"
 #include "Framework/Script/ScriptValue.h"
+#include "Platform/Engine/CloseRequest.h"
 #include "Platform/Files/LuaFileHooks.h"
+#include "Platform/Os/Thread.h"
 
 namespace
 {
@@ -107,10 +109,14 @@ void CScriptManager::Shutdown()
     delete instance;
 }
 
-CScriptManager::CScriptManager() : m_state(nullptr)
+CScriptManager::CScriptManager()
+    : m_state(nullptr), m_memoryUsed(0), m_memoryLimit(DefaultMemoryLimit)
 {
     ++s_generation;
-    m_state = luaL_newstate();
+    // The standard allocator and panic handler, but with a budget: a script
+    // that eats all memory gets a script error instead of taking the game down.
+    m_state = lua_newstate(&CScriptManager::Allocate, this);
+    lua_atpanic(m_state, &CScriptManager::Panic);
     luaL_openlibs(m_state);
     // The debug library once more, directly; its table stays on the stack.
     lua_pushcfunction(m_state, luaopen_debug);
@@ -118,6 +124,57 @@ CScriptManager::CScriptManager() : m_state(nullptr)
     platform::files::InstallLuaFileHooks(m_state);
     luabind::open(m_state);
     luabind::set_pcall_callback(&CScriptManager::ScriptErrorCallback);
+    // A closing game stops a script that would never return (coroutines made
+    // later take the hook with them).
+    lua_sethook(m_state, &CScriptManager::InterruptHook, LUA_MASKCOUNT, InterruptCheckInterval);
+}
+
+void* CScriptManager::Allocate(void* self, void* block, size_t oldSize, size_t newSize)
+{
+    CScriptManager* manager = static_cast<CScriptManager*>(self);
+    if (newSize == 0)
+    {
+        std::free(block);
+        manager->m_memoryUsed -= oldSize;
+        return nullptr;
+    }
+    // Shrinking is never refused (Lua counts on it).
+    if (newSize > oldSize && manager->m_memoryUsed - oldSize + newSize > manager->m_memoryLimit)
+        return nullptr;
+    void* moved = std::realloc(block, newSize);
+    if (moved)
+        manager->m_memoryUsed = manager->m_memoryUsed - oldSize + newSize;
+    return moved;
+}
+
+int CScriptManager::Panic(lua_State* L)
+{
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+    return 0;
+}
+
+void CScriptManager::SetMemoryLimit(size_t bytes)
+{
+    auto lock = Lock();
+    m_memoryLimit = bytes;
+}
+
+void CScriptManager::InterruptHook(lua_State* L, lua_Debug*)
+{
+    if (platform::os::CThread::CancelRequested())
+        luaL_error(L, "script function thread cancelled");
+    if (platform::engine::IsCloseRequested())
+        luaL_error(L, "script stopped: the game is closing");
+}
+
+void CScriptManager::ReportUnhandled(int status)
+{
+    if (status == LUA_ERRMEM || status == LUA_ERRERR)
+        Report(MessageAt(m_state, -1));
+    // What the failed script held is garbage now: freed at once, so that the
+    // next call does not fail outside any protected call.
+    if (status == LUA_ERRMEM)
+        lua_gc(m_state, LUA_GCCOLLECT, 0);
 }
 
 CScriptManager::~CScriptManager() {}
@@ -187,9 +244,12 @@ void CScriptManager::DoFile(const std::string& path)
     CStackGuard guard(m_state);
     try
     {
-        if (platform::files::LoadLuaFile(m_state, path.c_str()) != 0 ||
-            lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+        const int loaded = platform::files::LoadLuaFile(m_state, path.c_str());
+        const int status = loaded != 0 ? loaded : lua_pcall(m_state, 0, LUA_MULTRET, 0);
+        if (status != 0)
             Report(MessageAt(m_state, -1));
+        if (status == LUA_ERRMEM)
+            lua_gc(m_state, LUA_GCCOLLECT, 0);
     }
     catch (const luabind::error&)
     {
@@ -206,9 +266,12 @@ void CScriptManager::DoString(const std::string& text)
     try
     {
         const char* chunk = text.c_str();
-        if (luaL_loadbuffer(m_state, chunk, std::strlen(chunk), chunk) != 0 ||
-            lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+        const int loaded = luaL_loadbuffer(m_state, chunk, std::strlen(chunk), chunk);
+        const int status = loaded != 0 ? loaded : lua_pcall(m_state, 0, LUA_MULTRET, 0);
+        if (status != 0)
             Report(MessageAt(m_state, -1));
+        if (status == LUA_ERRMEM)
+            lua_gc(m_state, LUA_GCCOLLECT, 0);
     }
     catch (const luabind::error&)
     {
@@ -226,8 +289,8 @@ void CScriptManager::CallFunction(const std::string& name)
     const int handler = lua_gettop(m_state);
     lua_pushcfunction(m_state, &CallGlobalThunk<0>);
     lua_pushlstring(m_state, name.data(), name.size());
-    // A failure has been reported by the handler; nothing more to do.
-    lua_pcall(m_state, 1, 0, handler);
+    // A failure has been reported by the handler (out of memory excepted).
+    ReportUnhandled(lua_pcall(m_state, 1, 0, handler));
 }
 
 std::string CScriptManager::CallStringFunctionWith(ArgumentPusher push, const void* console,
@@ -249,8 +312,12 @@ std::string CScriptManager::CallStringFunctionWith(ArgumentPusher push, const vo
         return std::string();
     }
     lua_pushlstring(m_state, text.data(), text.size());
-    if (lua_pcall(m_state, 3, 1, handler) != 0)
+    const int status = lua_pcall(m_state, 3, 1, handler);
+    if (status != 0)
+    {
+        ReportUnhandled(status);
         return std::string();
+    }
     // A number is not a string result here.
     if (lua_type(m_state, -1) != LUA_TSTRING)
         return std::string();
@@ -274,7 +341,7 @@ void CScriptManager::SetGlobalWith(const std::string& name, ArgumentPusher push,
         Report(e.what());
         return;
     }
-    lua_pcall(m_state, 2, 0, handler);
+    ReportUnhandled(lua_pcall(m_state, 2, 0, handler));
 }
 
 void CScriptManager::InvokeCallback(const std::string& name, const CScriptValue& object, ArgumentPusher push,
@@ -305,5 +372,5 @@ void CScriptManager::InvokeCallback(const std::string& name, const CScriptValue&
         Report(e.what());
         return;
     }
-    lua_pcall(m_state, method ? 3 : 2, 0, handler);
+    ReportUnhandled(lua_pcall(m_state, method ? 3 : 2, 0, handler));
 }
