@@ -1,15 +1,18 @@
 // The one console inside the running game: a hidden root element on top of
 // the others, the scripts' "Console", the target of script errors, and alive
-// after the application is gone. (The only test that creates it.)
+// after the application is gone.
 #include <gtest/gtest.h>
 
 extern "C" {
 #include <lua.h>
 }
 
+#include <algorithm>
+#include <list>
 #include <vector>
 
 #include "Base/GameApp.h"
+#include "Framework/Harness/GameFolderCopy.h"
 #include "Framework/Harness/GameHarness.h"
 #include "Framework/Script/Console.h"
 #include "Framework/Script/ScriptManager.h"
@@ -72,4 +75,24 @@ TEST(ConsoleApp, TheOneConsoleIsAHiddenTopRootElementThatScriptErrorsShow)
     EXPECT_EQ(nullptr, console->GetParent());
     EXPECT_EQ(console, CConsole::GetInstance());
     EXPECT_EQ("app_console", console->GetName());
+}
+
+TEST(ConsoleApp, ErrorsOfTheEntryScriptMakeTheConsoleAndShowIt)
+{
+    // The entry script runs before the game asks for the console itself.
+    CGameFolderCopy folder("error('raised while the game starts')");
+    CGameHarness::SOptions options;
+    options.gameDir = folder.Path();
+    CGameHarness harness(options);
+    ASSERT_TRUE(harness.Boot());
+    CConsole* console = CConsole::GetInstance();
+    const std::list<std::string> lines = console->GetOutputLines();
+    const bool printed = std::any_of(lines.begin(), lines.end(), [](const std::string& line)
+                                     { return line.find("raised while the game starts") != std::string::npos; });
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(console->IsVisible());
+    EXPECT_FALSE(console->IsInactive());
+    EXPECT_EQ(static_cast<CTreeRoot<CElement>*>(harness.App()), console->GetParent());
+    EXPECT_EQ("true", GlobalText("Console ~= nil"));
+    EXPECT_NE(std::string::npos, harness.HtmlLog().find("raised while the game starts"));
 }
