@@ -161,10 +161,21 @@ void CScriptManager::SetMemoryLimit(size_t bytes)
 
 void CScriptManager::InterruptHook(lua_State* L, lua_Debug*)
 {
+    const char* reason = nullptr;
     if (platform::os::CThread::CancelRequested())
-        luaL_error(L, "script function thread cancelled");
-    if (platform::engine::IsCloseRequested())
-        luaL_error(L, "script stopped: the game is closing");
+        reason = "script function thread cancelled";
+    else if (platform::engine::IsCloseRequested())
+        reason = "script stopped: the game is closing";
+    if (!reason)
+    {
+        if (lua_gethookcount(L) != InterruptCheckInterval)
+            lua_sethook(L, &CScriptManager::InterruptHook, LUA_MASKCOUNT, InterruptCheckInterval);
+        return;
+    }
+    // From now on at every instruction, until the request is over: a script
+    // that catches the error (pcall in a loop) meets it again at once outside.
+    lua_sethook(L, &CScriptManager::InterruptHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "%s", reason);
 }
 
 void CScriptManager::ReportUnhandled(int status)

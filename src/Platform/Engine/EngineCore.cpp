@@ -449,7 +449,11 @@ void CEngineCore::FrameOutOfMemory()
         if (m_framesOutOfMemory == kMaxFramesOutOfMemory)
         {
             m_log.WriteLine("Out of memory in every frame: closing");
-            RequestExit();
+            // The exit function saves; the game cannot stop by itself when
+            // every frame fails, so every loop ends here.
+            if (m_exitFunc)
+                m_exitFunc();
+            m_exitAll = true;
         }
     }
     catch (const std::bad_alloc&)
