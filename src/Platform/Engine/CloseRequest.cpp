@@ -18,7 +18,7 @@ const auto kWindowLookInterval = std::chrono::milliseconds(50);
 std::atomic<bool> s_signalClose{false}; // lock-free: written by the handler
 std::atomic<bool> s_windowClose{false};
 std::atomic<bool> s_watching{false};
-std::thread::id s_engineThread;
+std::atomic<std::thread::id> s_engineThread{std::thread::id()};
 struct sigaction s_previous[2];
 bool s_installed = false;
 std::chrono::steady_clock::time_point s_lastLook;
@@ -50,6 +50,7 @@ void InstallCloseWatch(std::thread::id engineThread)
     {
         struct sigaction action = {};
         action.sa_handler = &OnCloseSignal;
+        action.sa_flags = SA_RESTART; // reads and waits elsewhere go on
         sigemptyset(&action.sa_mask);
         for (int i = 0; i < 2; ++i)
             sigaction(kSignals[i], &action, &s_previous[i]);
@@ -85,7 +86,7 @@ bool IsCloseRequested()
 {
     if (s_signalClose.load() || s_windowClose.load())
         return true;
-    if (!s_watching.load() || std::this_thread::get_id() != s_engineThread)
+    if (!s_watching.load() || std::this_thread::get_id() != s_engineThread.load())
         return false;
     const auto now = std::chrono::steady_clock::now();
     if (now - s_lastLook < kWindowLookInterval)
