@@ -65,7 +65,7 @@ bool GameApp::Init()
     CGameManager* manager = CSingleton<CGameManager>::Instance();
     manager->SetPlayersFile("data\\users.xml");
     manager->LoadPlayers();
-    // Script errors from here on reach the console.
+    // The console exists from here on (an earlier script error may have made it).
     CConsole::GetInstance();
     m_appState |= AppInitialised;
     CScriptManager::GetInstance()->CallFunction("PreloadSounds");

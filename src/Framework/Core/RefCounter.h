@@ -1,10 +1,13 @@
 #pragma once
 // Intrusive reference count shared by the framework's long-lived objects. The
 // count starts at 0: the first holder makes it 1 and the last Release deletes
-// the object through the virtual destructor. Main thread only (plain int).
+// the object through the virtual destructor. The count is atomic: cached
+// textures and fonts are shared with the preload worker thread.
 // Weak pointers (WeakPointer.h) see whether the object still lives.
+#include <atomic>
 
 // Shared by a counted object and its weak pointers: the last of them frees it.
+// Weak pointers are made and read on the main thread only.
 struct SRefCounterLife
 {
     int holders;
@@ -45,7 +48,7 @@ public:
     }
 
 protected:
-    int m_refCount;
+    std::atomic<int> m_refCount;
 
 private:
     mutable SRefCounterLife* m_life;

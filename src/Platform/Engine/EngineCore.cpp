@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
+#include "Platform/Engine/CloseRequest.h"
 #include "Platform/Files/EngineMutex.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Loader.h"
@@ -150,6 +152,8 @@ bool CEngineCore::System_Initiate()
     // A window close already asks the exit function; a second SDL_QUIT for the same
     // close would ask it twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGTERM and SIGINT are ours (CloseRequest): they must also stop a running script.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         SetError("Can't initialize SDL video: %s", SDL_GetError());
@@ -197,6 +201,7 @@ bool CEngineCore::System_Initiate()
     ApplyCursorRule(true);
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Install();
+    InstallCloseWatch(m_mainThread);
     return true;
 }
 
@@ -206,6 +211,7 @@ void CEngineCore::System_Shutdown()
         return;
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Remove(); // first of all
+    RemoveCloseWatch();
     SDL_StopTextInput();
     m_rasterizer.reset(); // also unhooks it from the texture store
     m_textures.FreeAll();
@@ -261,6 +267,11 @@ bool CEngineCore::RunLoop()
             m_loopTurnHook();
         m_clock->OnLoopTurn();
         PumpEvents();
+        if (TakeSignalClose())
+        {
+            CloseHandled();
+            RequestExit();
+        }
         if (m_exitAll || !Alive() || !m_initiated)
             return true;
 
@@ -281,7 +292,18 @@ bool CEngineCore::RunLoop()
         if (!frame)
             return false;
         ++m_framesRun;
-        if (frame())
+        bool ended = false;
+        bool dropped = false;
+        try
+        {
+            ended = frame();
+        }
+        catch (const std::bad_alloc&)
+        {
+            dropped = true;
+            FrameOutOfMemory();
+        }
+        if (ended)
         {
             m_input.EndFrame();
             m_translator.EndFrame();
@@ -290,7 +312,18 @@ bool CEngineCore::RunLoop()
         if (!Alive() || !m_initiated)
             return true;
         if (hgeCallback render = m_renderFunc)
-            render();
+        {
+            try
+            {
+                render();
+                if (!dropped)
+                    m_framesOutOfMemory = 0;
+            }
+            catch (const std::bad_alloc&)
+            {
+                FrameOutOfMemory();
+            }
+        }
         m_input.EndFrame();
         m_translator.EndFrame();
         if (m_quitAtFrame >= 0 && m_framesRun >= m_quitAtFrame)
@@ -350,6 +383,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
 {
     if (ev.type == SDL_QUIT)
     {
+        CloseHandled();
         RequestExit();
         return;
     }
@@ -362,6 +396,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
         switch (ev.window.event)
         {
         case SDL_WINDOWEVENT_CLOSE:
+            CloseHandled();
             RequestExit();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -404,6 +439,29 @@ void CEngineCore::UpdateActive()
         m_focusGainFunc();
     m_switcher.OnActivate(active);
     ApplyCursorRule();
+}
+
+void CEngineCore::FrameOutOfMemory()
+{
+    // The frame is dropped and the game goes on; memory that stays exhausted
+    // closes it the normal way, which saves what the game saves on exit.
+    ++m_framesOutOfMemory;
+    try
+    {
+        m_log.WriteLine("Out of memory: the frame was dropped");
+        if (m_framesOutOfMemory == kMaxFramesOutOfMemory)
+        {
+            m_log.WriteLine("Out of memory in every frame: closing");
+            // The exit function saves; the game cannot stop by itself when
+            // every frame fails, so every loop ends here.
+            if (m_exitFunc)
+                m_exitFunc();
+            m_exitAll = true;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 void CEngineCore::RequestExit()

@@ -8,10 +8,13 @@ extern "C" {
 #include <lua.h>
 }
 
+#include <algorithm>
+#include <list>
 #include <vector>
 
 #include "Base/GameApp.h"
 #include "Common/FreshProcess.h"
+#include "Framework/Harness/GameFolderCopy.h"
 #include "Framework/Harness/GameHarness.h"
 #include "Framework/Script/Console.h"
 #include "Framework/Script/ScriptManager.h"
@@ -80,3 +83,22 @@ TEST(ConsoleApp, TheOneConsoleIsAHiddenTopRootElementThatScriptErrorsShow)
     });
 }
 
+TEST(ConsoleApp, ErrorsOfTheEntryScriptMakeTheConsoleAndShowIt)
+{
+    // The entry script runs before the game asks for the console itself.
+    CGameFolderCopy folder("error('raised while the game starts')");
+    CGameHarness::SOptions options;
+    options.gameDir = folder.Path();
+    CGameHarness harness(options);
+    ASSERT_TRUE(harness.Boot());
+    CConsole* console = CConsole::GetInstance();
+    const std::list<std::string> lines = console->GetOutputLines();
+    const bool printed = std::any_of(lines.begin(), lines.end(), [](const std::string& line)
+                                     { return line.find("raised while the game starts") != std::string::npos; });
+    EXPECT_TRUE(printed);
+    EXPECT_TRUE(console->IsVisible());
+    EXPECT_FALSE(console->IsInactive());
+    EXPECT_EQ(static_cast<CTreeRoot<CElement>*>(harness.App()), console->GetParent());
+    EXPECT_EQ("true", GlobalText("Console ~= nil"));
+    EXPECT_NE(std::string::npos, harness.HtmlLog().find("raised while the game starts"));
+}
