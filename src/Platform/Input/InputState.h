@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/Engine/HGE.h"
+#include "Platform/Types/HgeTypes.h"
 
 namespace platform
 {

@@ -1,6 +1,6 @@
 #include "Platform/Input/VirtualKeys.h"
 
-#include "Platform/Engine/HGE.h"
+#include "Platform/Types/HgeTypes.h"
 
 namespace platform
 {

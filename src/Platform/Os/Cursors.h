@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "Platform/Os/WinTypes.h"
+#include "Platform/Types/WinTypes.h"
 
 struct SDL_Window;
 struct SDL_Cursor;

@@ -1,7 +1,7 @@
 #pragma once
 // The primary desktop's size, as the game reads it before and after the window exists,
 // and the one window operation the game asks of the desktop.
-#include "Platform/Os/WinTypes.h"
+#include "Platform/Types/WinTypes.h"
 
 namespace platform
 {

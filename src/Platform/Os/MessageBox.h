@@ -4,7 +4,7 @@
 #include <functional>
 #include <string>
 
-#include "Platform/Os/WinTypes.h"
+#include "Platform/Types/WinTypes.h"
 
 namespace platform
 {

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "Platform/Os/WinTypes.h"
+#include "Platform/Types/WinTypes.h"
 
 namespace platform
 {

@@ -2,7 +2,7 @@
 // A decoded image in CPU memory: 0xAARRGGBB texels, row after row, pitch = width.
 #include <vector>
 
-#include "Platform/Os/WinTypes.h"
+#include "Platform/Types/WinTypes.h"
 
 namespace platform
 {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "Platform/Os/WinTypes.h"
+#include "Platform/Types/WinTypes.h"
 #include "Platform/Render/Framebuffer.h"
 
 struct SDL_Window;

@@ -9,7 +9,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "Platform/Os/WinTypes.h"
+#include "Platform/Types/WinTypes.h"
 
 namespace platform
 {

@@ -7,7 +7,7 @@
 // several threads, with output identical for any thread count.
 #include <memory>
 
-#include "Platform/Engine/HGE.h"
+#include "Platform/Types/HgeTypes.h"
 #include "Platform/Render/Framebuffer.h"
 #include "Platform/Render/TextureStore.h"
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "Platform/Engine/HGE.h"
+#include "Platform/Types/HgeTypes.h"
 #include "Platform/Render/Image.h"
 
 namespace platform
