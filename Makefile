@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS  ?= $(shell n=$$(nproc); m=$$(awk '/MemAvailable/ {print int($$2/1100000)}' /proc/meminfo); [ $$m -lt $$n ] && n=$$m; [ $$n -lt 1 ] && n=1; echo $$n)
 CCACHE := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
 
-.PHONY: setup configure build run test test-asan test-tsan bench fuzz clean
+.PHONY: setup configure build run test test-asan test-tsan bench fuzz clean check-layers
 
 setup:
 	@bash scripts/setup.sh
@@ -14,6 +14,11 @@ configure: setup
 
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
+
+# The layers point down: the includes of src/, then each layer linked alone.
+check-layers: configure
+	@bash scripts/check-layers.sh
+	@cmake --build $(BUILD) -j $(JOBS) --target layer_links
 
 run: build
 	@bash scripts/run-game.sh $(BUILD)

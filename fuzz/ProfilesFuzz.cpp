@@ -6,7 +6,7 @@
 
 #include "Base/GameManager/GameManager.h"
 #include "Base/GameManager/Singleton.h"
-#include "Framework/Script/Registrations.h"
+#include "Base/Registrations.h"
 #include "FuzzFiles.h"
 #include "Platform/Files/FileSystem.h"
 

@@ -28,7 +28,7 @@
 #include "Base/GameManager/GameManager.h"
 #include "Base/GameManager/Player.h"
 #include "Base/GameManager/Singleton.h"
-#include "Framework/Script/Registrations.h"
+#include "Base/Registrations.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Platform/Files/FileSystem.h"
 

@@ -1,7 +1,7 @@
 // The program's entry: one application object, initialised, run and destroyed.
 // The program takes no command-line options.
 #include "Base/GameApp.h"
-#include "Framework/Script/Registrations.h"
+#include "Base/Registrations.h"
 #include "Platform/Files/FileSystem.h"
 
 int main(int, char**)

@@ -2,7 +2,7 @@
 // script methods. No constructor: the game manager is the one controller.
 #include <luabind/luabind.hpp>
 
-#include "Framework/Script/Registrations.h"
+#include "Screens/Registrations.h"
 #include "Framework/Script/ScriptArgumentPush.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Screens/ScreenController.h"

@@ -7,7 +7,7 @@
 #include "Base/Timer/Timer.h"
 #include "Framework/Entities/AnimExEntity.h"
 #include "Framework/Script/EntityHolder.h"
-#include "Framework/Script/Registrations.h"
+#include "Screens/Registrations.h"
 #include "Framework/Script/ScriptArgumentPush.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Screens/ScreenEx.h"

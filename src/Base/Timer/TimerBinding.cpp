@@ -3,7 +3,7 @@
 #include <luabind/luabind.hpp>
 
 #include "Base/Timer/Timer.h"
-#include "Framework/Script/Registrations.h"
+#include "Base/Registrations.h"
 #include "Framework/Script/ScriptArgumentPush.h"
 #include "Framework/Script/ScriptManager.h"
 

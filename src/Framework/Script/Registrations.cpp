@@ -1,16 +1,11 @@
 #include "Framework/Script/Registrations.h"
 
-#include <mutex>
-
-#include "Framework/Script/ScriptManager.h"
-
-const std::vector<SStartupRegistration>& GetStartupRegistrations()
+const std::vector<SStartupRegistration>& GetFrameworkRegistrations()
 {
-    // The one ordered list. Rows whose classes are not built yet are absent
-    // and take their place by number when they come; a base's row always
-    // comes before its derived classes' rows.
+    // The framework's rows of the start-up order. Rows whose classes are not
+    // built yet are absent and take their place by number when they come; a
+    // base's row always comes before its derived classes' rows.
     static const std::vector<SStartupRegistration> registrations = {
-        {1, "BindTimer", &BindTimer},
         {2, "RegisterAnimationBinding", &RegisterAnimationBinding},
         {3, "RegisterRenderClipperBinding", &RegisterRenderClipperBinding},
         {4, "RegisterEntityBinding", &RegisterEntityBinding},
@@ -32,12 +27,8 @@ const std::vector<SStartupRegistration>& GetStartupRegistrations()
         {20, "RegisterButtonExEntityBinding", &RegisterButtonExEntityBinding},
         {21, "RegisterNumberedSliderBinding", &RegisterNumberedSliderBinding},
         {22, "RegisterScreenEntityBinding", &RegisterScreenEntityBinding},
-        {23, "RegisterScreenExScriptClass", &RegisterScreenExScriptClass},
         {24, "BindConsole", &BindConsole},
-        {27, "RegisterScreenControllerScriptClass", &RegisterScreenControllerScriptClass},
         {32, "RegisterMovieEntityBinding", &RegisterMovieEntityBinding},
-        {33, "RegisterPlayerScriptClass", &RegisterPlayerScriptClass},
-        {39, "RegisterGameStateScriptClasses", &RegisterGameStateScriptClasses},
         {42, "RegisterSoundEntityBinding", &RegisterSoundEntityBinding},
         {43, "RegisterMusicEntityBinding", &RegisterMusicEntityBinding},
         {44, "RegisterFramesEffectorBinding", &RegisterFramesEffectorBinding},
@@ -45,16 +36,4 @@ const std::vector<SStartupRegistration>& GetStartupRegistrations()
         {46, "BindSystemFunctions", &BindSystemFunctions},
     };
     return registrations;
-}
-
-bool RunStartupRegistrations()
-{
-    static std::once_flag once;
-    std::call_once(once, [] {
-        // The state exists before the first declaration, whatever that is.
-        CScriptManager::GetInstance();
-        for (const SStartupRegistration& registration : GetStartupRegistrations())
-            registration.run();
-    });
-    return true;
 }

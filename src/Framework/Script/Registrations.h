@@ -1,13 +1,15 @@
 #pragma once
 // The start-up registrations: one function per scripted class (or small
 // group), each declaring its script classes and free functions into the
-// script manager's state and returning true. They run from one ordered list
-// (Registrations.cpp), a class after its bases, when RunStartupRegistrations
-// is called: the first statement of main, before anything else runs.
+// script manager's state and returning true. Each layer lists its own rows
+// (this file for the framework, Screens/Registrations.h, Base/Registrations.h);
+// the program's layer merges them by number into the one ordered list, a class
+// after its bases, and runs it as the first statement of main
+// (RunStartupRegistrations, Base/Registrations.h).
 #include <vector>
 
-// Registration functions, defined in the *Binding.cpp file beside their class.
-bool BindTimer();              // #1 "Timer"
+// The framework's registration functions, defined in the *Binding.cpp file
+// beside their class.
 bool RegisterAnimationBinding(); // #2 "spr", "Animation", "CAnimation"
 bool RegisterRenderClipperBinding(); // #3 "CRenderClipper"
 bool RegisterEntityBinding();  // #4 "CEntity", "CAutoRegisterEntity"
@@ -29,12 +31,8 @@ bool RegisterTextEntityBinding(); // #19 "CTextEntity"
 bool RegisterButtonExEntityBinding(); // #20 "CButtonExEntity"
 bool RegisterNumberedSliderBinding(); // #21 "NumberedSlider"
 bool RegisterScreenEntityBinding(); // #22 "ScreenEntity"
-bool RegisterScreenExScriptClass(); // #23 "ButtonListener", "CScreenEx"
 bool BindConsole();             // #24 "Console"
-bool RegisterScreenControllerScriptClass(); // #27 "ScreentController"
 bool RegisterMovieEntityBinding(); // #32 "MovieEntity"
-bool RegisterPlayerScriptClass(); // #33 "SPlayer"
-bool RegisterGameStateScriptClasses(); // #39 "CGameStateRecord", "CGameState"
 bool RegisterSoundEntityBinding(); // #42 "SoundEntity"
 bool RegisterMusicEntityBinding(); // #43 "MusicEntity"
 bool RegisterFramesEffectorBinding(); // #44 "FramesEffector"
@@ -48,9 +46,5 @@ struct SStartupRegistration
     bool (*run)();
 };
 
-// The list in the order it runs.
-const std::vector<SStartupRegistration>& GetStartupRegistrations();
-
-// Runs every registration once, in order; later calls do nothing. Creates the
-// script manager (through the first registration). Returns true.
-bool RunStartupRegistrations();
+// The framework's rows, by number.
+const std::vector<SStartupRegistration>& GetFrameworkRegistrations();

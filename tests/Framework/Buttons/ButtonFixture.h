@@ -12,7 +12,7 @@
 #include "Framework/Entities/ButtonListener.h"
 #include "Framework/GUI/GuiFixture.h"
 #include "Framework/Resources/ResourceTestSupport.h"
-#include "Framework/Script/Registrations.h"
+#include "Base/Registrations.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Platform/Hge/ResourceManager.h"
 

@@ -9,7 +9,7 @@
 #include <SDL.h>
 
 #include "Base/GameApp.h"
-#include "Framework/Script/Registrations.h"
+#include "Base/Registrations.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Test/TestApi.h"
 

@@ -15,7 +15,7 @@ extern "C" {
 #include "Common/FreshProcess.h"
 #include "Framework/Core/GameLog.h"
 #include "Framework/Core/TempFolder.h"
-#include "Framework/Script/Registrations.h"
+#include "Base/Registrations.h"
 #include "Framework/Script/ScriptManager.h"
 
 class ScriptFixture : public ::testing::Test
