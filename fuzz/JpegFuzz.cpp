@@ -2,11 +2,11 @@
 #include <cstdint>
 
 #include "Platform/Render/ImageReaders.h"
-#include "Platform/Render/RenderLog.h"
+#include "Platform/Log/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static const bool quiet = (platform::render::SetLogSink([](const std::string&) {}), true);
+    static const bool quiet = (platform::logging::SetSink([](const char*, const std::string&) {}), true);
     (void)quiet;
     platform::render::CImage image;
     platform::render::DecodeJpegData(data, size, image);

@@ -8,11 +8,12 @@
 #include "Framework/Media/MovieEntity.h"
 #include "FuzzFiles.h"
 #include "Platform/Audio/Audio.h"
+#include "Platform/Log/Log.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static HGE* hge = [] {
-        platform::audio::SetAudioLogHandler([](const std::string&) {});
+        platform::logging::SetSink([](const char*, const std::string&) {});
         platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
         return hgeCreate(HGE_VERSION);
     }();

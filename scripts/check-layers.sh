@@ -21,7 +21,10 @@ find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*
       return ""
     }
     BEGIN {
-      # What each unit may include besides itself and the shared plain types.
+      # What each unit may include besides itself, the shared plain types
+      # (Platform/Types) and the log (Platform/Log), which all may use.
+      allow["Platform/Types"]  = ""
+      allow["Platform/Log"]    = ""
       allow["Platform/Files"]  = ""
       allow["Platform/Os"]     = "Platform/Files"
       allow["Platform/Render"] = "Platform/Files"
@@ -43,7 +46,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*
       inc = $0; sub(/^[^"]*"/, "", inc); sub(/".*/, "", inc)
       rel = substr(file, length(src) + 1)
       from = unit(rel); to = unit(inc)
-      if (from == "" || to == "" || from == to || to == "Platform/Types") next
+      if (from == "" || to == "" || from == to || to == "Platform/Types" || to == "Platform/Log") next
       # A new Platform module not in the table keeps to the Platform layer.
       rules = (from in allow) ? allow[from] : (from ~ /^Platform\// ? "Platform" : "")
       n = split(rules, ok, " ")

@@ -1,6 +1,8 @@
 #include "Framework/Core/Engine.h"
 
 #include <cstdio>
+#include <cstring>
+#include <memory>
 #include <new>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Hge/ResourceManager.h"
 #include "Platform/Hge/Sprite.h"
+#include "Platform/Log/Log.h"
 #include "Platform/Os/MessageBox.h"
 #include "Platform/Os/UserFolders.h"
 
@@ -22,6 +25,9 @@ ZelvoFramework::CEngine* g_engine = nullptr;
 
 namespace
 {
+// The platform log sink that was set before Init put its own over it.
+std::weak_ptr<platform::logging::Sink> g_engineLogSink;
+
 // One engine log line with its prefix and one HTML row with the bare text.
 enum ELogLevel
 {
@@ -102,12 +108,22 @@ bool CEngine::Init()
     log.WriteHeader();
     // The audio layer's own messages (a file it cannot decode, a broken
     // stream) become Warning rows here and lines in the engine log.
+    // Every other module's lines go where the engine sent them (its log).
     HGE* hge = m_hge;
-    platform::audio::SetAudioLogHandler([hge](const std::string& line) {
-        if (hge)
-            hge->System_Log("-WARNING: Audio: %s", line.c_str());
-        CGameLog::GetInstance().Warning("Audio: " + CGameLog::Escape(line));
+    auto engineSink = std::make_shared<platform::logging::Sink>();
+    *engineSink = platform::logging::SetSink([hge, engineSink](const char* source, const std::string& line) {
+        if (source && std::strcmp(source, "audio") == 0)
+        {
+            if (hge)
+                hge->System_Log("-WARNING: Audio: %s", line.c_str());
+            CGameLog::GetInstance().Warning("Audio: " + CGameLog::Escape(line));
+        }
+        else if (*engineSink)
+            (*engineSink)(source, line);
+        else
+            platform::logging::ToStderr(source, line);
     });
+    g_engineLogSink = engineSink;
 
     log.Info("Production name: " + m_title + " " + "( version: " + m_version + " )");
     m_hge->System_Log("Production name: %s ( version: %s )", m_title.c_str(), m_version.c_str());
@@ -247,7 +263,8 @@ CEngine::~CEngine()
         LogPair(m_hge, LOG_HINT, "ResourceManager is destroyed.");
     }
 
-    platform::audio::SetAudioLogHandler(nullptr);
+    if (std::shared_ptr<platform::logging::Sink> engineSink = g_engineLogSink.lock())
+        platform::logging::SetSink(*engineSink);
     if (m_hge)
     {
         m_hge->System_Shutdown();

@@ -19,6 +19,7 @@ extern "C" {
 #include "Framework/Script/ScriptValue.h"
 #include "Platform/Engine/CloseRequest.h"
 #include "Platform/Files/LuaFileHooks.h"
+#include "Platform/Log/Log.h"
 #include "Platform/Os/Thread.h"
 
 namespace
@@ -74,7 +75,7 @@ int SetGlobalThunk(lua_State* L)
 
 void PrintToStandardError(const std::string& line)
 {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    platform::logging::Console(line);
 }
 } // namespace
 
@@ -149,7 +150,9 @@ void* CScriptManager::Allocate(void* self, void* block, size_t oldSize, size_t n
 
 int CScriptManager::Panic(lua_State* L)
 {
-    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+    const char* message = lua_tostring(L, -1);
+    platform::logging::Console(std::string("PANIC: unprotected error in call to Lua API (") +
+                               (message ? message : "(null)") + ")");
     return 0;
 }
 

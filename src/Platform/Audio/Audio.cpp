@@ -3,6 +3,7 @@
 #include "Platform/Audio/Memory/MemoryAudioDevice.h"
 #include "Platform/Audio/Null/NullAudioDevice.h"
 #include "Platform/Audio/Sdl/SdlAudioDevice.h"
+#include "Platform/Log/Log.h"
 
 #if __has_include("Platform/Files/FileSystem.h")
 #include "Platform/Files/AsciiCase.h"
@@ -25,18 +26,6 @@ namespace audio
 namespace
 {
 std::atomic<int> g_backend(BACKEND_SDL);
-
-std::mutex& LogMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::function<void(const std::string&)>& LogHandler()
-{
-    static std::function<void(const std::string&)> handler;
-    return handler;
-}
 
 std::string Lower(const std::string& s)
 {
@@ -105,20 +94,7 @@ std::string ResolveSoundPath(const std::string& name)
 }
 } // namespace
 
-void SetAudioLogHandler(std::function<void(const std::string&)> handler)
-{
-    std::lock_guard<std::mutex> lock(LogMutex());
-    LogHandler() = std::move(handler);
-}
-
-void AudioLog(const std::string& line)
-{
-    std::lock_guard<std::mutex> lock(LogMutex());
-    if (LogHandler())
-        LogHandler()(line);
-    else
-        std::fprintf(stderr, "audio: %s\n", line.c_str());
-}
+void AudioLog(const std::string& line) { logging::Write(line, "audio"); }
 
 void SetBackendForTests(EAudioBackend backend) { g_backend.store(backend); }
 

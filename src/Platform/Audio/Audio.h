@@ -56,9 +56,8 @@ EAudioBackend GetBackend();
 // interleaved L R) into out. False for a null or non-memory device or bad arguments.
 bool PullMemoryDevice(CAudioDevice* device, float* out, int frameCount);
 
-// Where the layer's error and warning lines go; stderr ("audio: ...") by default.
-// An empty function restores the default.
-void SetAudioLogHandler(std::function<void(const std::string&)> handler);
+// The layer's error and warning lines: the platform log (Platform/Log),
+// "audio: " before each line while it goes to stderr.
 void AudioLog(const std::string& line);
 
 } // namespace audio

@@ -16,10 +16,10 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Loader.h"
 #include "Platform/Input/VirtualKeys.h"
+#include "Platform/Log/Log.h"
 #include "Platform/Os/Cursors.h"
 #include "Platform/Os/Encoding.h"
 #include "Platform/Render/ImageCodec.h"
-#include "Platform/Render/RenderLog.h"
 
 namespace platform
 {
@@ -101,8 +101,8 @@ void CEngineCore::ResetToDefaults()
     m_iniFile.clear();
     m_logFile.clear();
     m_error.clear();
+    logging::SetSink(nullptr);
     m_log.Close();
-    render::SetLogSink(nullptr);
     m_ini.SetPath("");
     m_random.Seed(1);
     m_packs.RemoveAll();
@@ -685,10 +685,11 @@ void CEngineCore::System_SetState(hgeStringState state, const char* value)
         break;
     case HGE_LOGFILE:
         m_logFile = value ? value : "";
+        // Every module's lines go to the log file while one is open, else to
+        // stderr (also the reason a new file cannot be created).
+        logging::SetSink(nullptr);
         if (m_log.SetFile(m_logFile) && m_log.IsOpen())
-            render::SetLogSink([this](const std::string& line) { m_log.WriteLine(line); });
-        else
-            render::SetLogSink(nullptr);
+            logging::SetSink([this](const char*, const std::string& line) { m_log.WriteLine(line); });
         break;
     default:
         break;

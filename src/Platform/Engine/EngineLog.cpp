@@ -7,6 +7,7 @@
 
 #include "Platform/Files/EngineMutex.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Log/Log.h"
 
 namespace platform
 {
@@ -27,7 +28,7 @@ bool CEngineLog::SetFile(const std::string& path)
     m_file = std::fopen(m_path.c_str(), "w");
     if (!m_file)
     {
-        std::fprintf(stderr, "engine: cannot create the log file %s: %s\n", m_path.c_str(),
+        platform::logging::Printf("engine: cannot create the log file %s: %s", m_path.c_str(),
                      std::strerror(errno));
         return false;
     }

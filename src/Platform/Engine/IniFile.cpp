@@ -12,6 +12,7 @@
 
 #include "Platform/Files/EngineMutex.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Log/Log.h"
 
 namespace platform
 {
@@ -289,7 +290,7 @@ bool CIniFile::Save()
         ok = std::rename(temp.c_str(), target.c_str()) == 0;
     if (!ok)
     {
-        std::fprintf(stderr, "ini: cannot write %s: %s\n", target.c_str(), std::strerror(errno));
+        platform::logging::Printf("ini: cannot write %s: %s", target.c_str(), std::strerror(errno));
         std::remove(temp.c_str());
         m_statValid = false; // read the file again next time
         return false;

@@ -3,6 +3,7 @@
 #include "Platform/Files/AsciiCase.h"
 
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Log/Log.h"
 
 #include <filesystem>
 #include <minizip/unzip.h>
@@ -118,7 +119,7 @@ struct CPackManager::SPack
     {
         if (unzGoToFilePos64(zip, &entry.position) != UNZ_OK)
         {
-            std::fprintf(stderr, "pack %s: cannot seek to entry %s\n", given.c_str(), entry.name.c_str());
+            platform::logging::Printf("pack %s: cannot seek to entry %s", given.c_str(), entry.name.c_str());
             return false;
         }
         unz_file_info64 info;
@@ -126,7 +127,7 @@ struct CPackManager::SPack
             return false;
         if (info.uncompressed_size > kMaxEntrySize)
         {
-            std::fprintf(stderr, "pack %s: entry %s is too large (%llu bytes)\n", given.c_str(), entry.name.c_str(),
+            platform::logging::Printf("pack %s: entry %s is too large (%llu bytes)", given.c_str(), entry.name.c_str(),
                          static_cast<unsigned long long>(info.uncompressed_size));
             return false;
         }
@@ -139,12 +140,12 @@ struct CPackManager::SPack
             (info.compression_method == Z_DEFLATED && info.uncompressed_size > storedBody * 1032 + 64) ||
             (info.compression_method == 0 && info.uncompressed_size != storedBody))
         {
-            std::fprintf(stderr, "pack %s: entry %s has inconsistent sizes\n", given.c_str(), entry.name.c_str());
+            platform::logging::Printf("pack %s: entry %s has inconsistent sizes", given.c_str(), entry.name.c_str());
             return false;
         }
         if (entry.encrypted && password.empty())
         {
-            std::fprintf(stderr, "pack %s: entry %s is encrypted and no password was given\n", given.c_str(),
+            platform::logging::Printf("pack %s: entry %s is encrypted and no password was given", given.c_str(),
                          entry.name.c_str());
             return false;
         }
@@ -152,7 +153,7 @@ struct CPackManager::SPack
         const bool ok = entry.encrypted ? ReadEncrypted(info, data) : ReadPlain(info, data);
         if (!ok)
         {
-            std::fprintf(stderr, "pack %s: entry %s is damaged%s\n", given.c_str(), name.c_str(),
+            platform::logging::Printf("pack %s: entry %s is damaged%s", given.c_str(), name.c_str(),
                          entry.encrypted ? " or the password is wrong" : "");
             return false;
         }
@@ -275,7 +276,7 @@ bool CPackManager::Attach(const std::string& file, const std::string& password)
     const std::string resolved = ResolvePath(file);
     if (resolved.empty())
     {
-        std::fprintf(stderr, "pack %s: file not found\n", file.c_str());
+        platform::logging::Printf("pack %s: file not found", file.c_str());
         return false;
     }
     std::unique_ptr<SPack> pack(new SPack);
@@ -286,13 +287,13 @@ bool CPackManager::Attach(const std::string& file, const std::string& password)
     pack->fileSize = std::filesystem::file_size(resolved, error);
     if (error)
     {
-        std::fprintf(stderr, "pack %s: not a readable file\n", file.c_str());
+        platform::logging::Printf("pack %s: not a readable file", file.c_str());
         return false;
     }
     pack->zip = unzOpen64(resolved.c_str());
     if (!pack->zip)
     {
-        std::fprintf(stderr, "pack %s: not a readable zip archive\n", file.c_str());
+        platform::logging::Printf("pack %s: not a readable zip archive", file.c_str());
         return false;
     }
 
@@ -320,7 +321,7 @@ bool CPackManager::Attach(const std::string& file, const std::string& password)
     }
     if (status != UNZ_END_OF_LIST_OF_FILE)
     {
-        std::fprintf(stderr, "pack %s: damaged zip directory\n", file.c_str());
+        platform::logging::Printf("pack %s: damaged zip directory", file.c_str());
         return false;
     }
     for (auto& item : pack->entries)

@@ -18,7 +18,7 @@ public:
     CPackManager(const CPackManager&) = delete;
     CPackManager& operator=(const CPackManager&) = delete;
 
-    // False (and a line on stderr) when the file is not a readable zip.
+    // False (and a line in the platform log) when the file is not a readable zip.
     // Attaching the same file again replaces its password and keeps its place.
     bool Attach(const std::string& file, const std::string& password);
     void Remove(const std::string& file);

@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "Platform/Os/CursorImages.h"
+#include "Platform/Log/Log.h"
 
 // What an HCURSOR points at. Handles are never freed, so one stays valid for
 // the run even while SDL has no cursor for it.
@@ -167,7 +168,7 @@ bool SetWindowIcon(SDL_Window* window, int id)
         SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
     {
-        std::fprintf(stderr, "Window icon: %s\n", SDL_GetError());
+        platform::logging::Printf("Window icon: %s", SDL_GetError());
         return false;
     }
     SDL_SetWindowIcon(window, surface); // SDL keeps its own copy

@@ -1,4 +1,5 @@
 #include "Platform/Os/Desktop.h"
+#include "Platform/Log/Log.h"
 
 #include <SDL.h>
 
@@ -37,13 +38,13 @@ bool GetDesktopSize(int& width, int& height)
     // subsystem here is reference-counted, so the engine's own init stays valid.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     {
-        std::fprintf(stderr, "Desktop size: SDL video unavailable: %s\n", SDL_GetError());
+        platform::logging::Printf("Desktop size: SDL video unavailable: %s", SDL_GetError());
         return false;
     }
     SDL_DisplayMode mode;
     if (SDL_GetDesktopDisplayMode(0, &mode) != 0 || mode.w <= 0 || mode.h <= 0)
     {
-        std::fprintf(stderr, "Desktop size: no display mode: %s\n", SDL_GetError());
+        platform::logging::Printf("Desktop size: no display mode: %s", SDL_GetError());
         return false;
     }
     width = mode.w;

@@ -10,6 +10,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/XdgFolders.h"
 #include "Platform/Os/UserFolders.h"
+#include "Platform/Log/Log.h"
 
 namespace platform
 {
@@ -146,7 +147,7 @@ bool Load(const std::string& file, SStore& store)
     const long size = ok ? std::ftell(f) : -1;
     if (size < 0 || size > kMaxStoreSize)
     {
-        std::fprintf(stderr, "Registry: %s is unreadable or too large; left untouched\n", file.c_str());
+        platform::logging::Printf("Registry: %s is unreadable or too large; left untouched", file.c_str());
         std::fclose(f);
         return false;
     }
@@ -157,7 +158,7 @@ bool Load(const std::string& file, SStore& store)
     std::fclose(f);
     if (!ok)
     {
-        std::fprintf(stderr, "Registry: cannot read %s; left untouched\n", file.c_str());
+        platform::logging::Printf("Registry: cannot read %s; left untouched", file.c_str());
         return false;
     }
 
@@ -183,7 +184,7 @@ bool Load(const std::string& file, SStore& store)
         const size_t eq = line.find('=');
         if (store.sections.empty() || eq == std::string::npos)
         {
-            std::fprintf(stderr, "Registry: %s line %d is not name=value; kept as it is\n", file.c_str(),
+            platform::logging::Printf("Registry: %s line %d is not name=value; kept as it is", file.c_str(),
                          lineNumber);
             SLine raw;
             raw.raw = true;
@@ -207,7 +208,7 @@ bool Save(const std::string& file, const SStore& store)
     const size_t slash = file.rfind('/');
     if (slash != std::string::npos && slash > 0 && !CreateFolderTree(file.substr(0, slash)))
     {
-        std::fprintf(stderr, "Registry: cannot create the folder of %s\n", file.c_str());
+        platform::logging::Printf("Registry: cannot create the folder of %s", file.c_str());
         return false;
     }
     std::string text;
@@ -224,7 +225,7 @@ bool Save(const std::string& file, const SStore& store)
     FILE* f = std::fopen(temp.c_str(), "wb");
     if (f == nullptr)
     {
-        std::fprintf(stderr, "Registry: cannot write %s\n", temp.c_str());
+        platform::logging::Printf("Registry: cannot write %s", temp.c_str());
         return false;
     }
     bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
@@ -233,7 +234,7 @@ bool Save(const std::string& file, const SStore& store)
     ok = std::fclose(f) == 0 && ok;
     if (!ok || std::rename(temp.c_str(), file.c_str()) != 0)
     {
-        std::fprintf(stderr, "Registry: cannot write %s\n", file.c_str());
+        platform::logging::Printf("Registry: cannot write %s", file.c_str());
         std::remove(temp.c_str());
         return false;
     }

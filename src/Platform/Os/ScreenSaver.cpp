@@ -6,6 +6,7 @@
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Os/Registry.h"
+#include "Platform/Log/Log.h"
 
 namespace platform
 {
@@ -26,7 +27,7 @@ bool InstallScreenSaver(const std::string& file)
     if (!key.SetString("SCRNSAVE.EXE", path))
         return false;
     // Nothing on this system runs it: recorded only.
-    std::fprintf(stderr, "Screen saver: %s recorded (not installed on this desktop)\n", path.c_str());
+    platform::logging::Printf("Screen saver: %s recorded (not installed on this desktop)", path.c_str());
     return true;
 }
 } // namespace os

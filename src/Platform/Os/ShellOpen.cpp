@@ -1,4 +1,5 @@
 #include "Platform/Os/ShellOpen.h"
+#include "Platform/Log/Log.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -62,7 +63,7 @@ bool Spawn(const std::vector<std::string>& args)
     posix_spawnattr_destroy(&attr);
     if (rc != 0)
     {
-        std::fprintf(stderr, "Open URL: cannot start %s: %s\n", argv[0], std::strerror(rc));
+        platform::logging::Printf("Open URL: cannot start %s: %s", argv[0], std::strerror(rc));
         return false;
     }
     // Reaped on a thread of its own, so no zombie is left and the game's
@@ -104,7 +105,7 @@ bool OpenUrl(const std::string& url)
         for (char& c : shown)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
                 c = '?'; // keep the log one line
-        std::fprintf(stderr, "Open URL: refused \"%s\" (only plain http:// and https:// links open)\n",
+        platform::logging::Printf("Open URL: refused \"%s\" (only plain http:// and https:// links open)",
                      shown.c_str());
         return false;
     }

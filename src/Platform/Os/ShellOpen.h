@@ -1,7 +1,7 @@
 #pragma once
 // Opening web pages in the user's browser. Only "http://" and "https://" URLs
 // are passed on, to xdg-open as one argument (never through a shell); anything
-// else is logged to stderr and ignored.
+// else is logged (Platform/Log) and ignored.
 #include <functional>
 #include <string>
 #include <vector>

@@ -1,4 +1,5 @@
 #include "Platform/Os/Thread.h"
+#include "Platform/Log/Log.h"
 
 #include <cstdio>
 #include <exception>
@@ -44,7 +45,7 @@ int CThread::Start(std::function<void()> body)
     }
     catch (const std::exception& e)
     {
-        std::fprintf(stderr, "Thread: cannot start: %s\n", e.what());
+        platform::logging::Printf("Thread: cannot start: %s", e.what());
         --g_runningCount;
         m_running = false;
         return THREAD_CANNOT_START;
@@ -66,11 +67,11 @@ void CThread::Run(std::function<void()> body)
     }
     catch (const std::exception& e)
     {
-        std::fprintf(stderr, "Thread: the body ended with an exception: %s\n", e.what());
+        platform::logging::Printf("Thread: the body ended with an exception: %s", e.what());
     }
     catch (...)
     {
-        std::fprintf(stderr, "Thread: the body ended with an unknown exception\n");
+        platform::logging::Printf("Thread: the body ended with an unknown exception");
     }
     t_cancelFlag = nullptr;
     // A body that never called ThreadStarted must not leave Start waiting.

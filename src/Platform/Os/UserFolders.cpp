@@ -6,6 +6,7 @@
 
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/XdgFolders.h"
+#include "Platform/Log/Log.h"
 
 namespace platform
 {
@@ -47,7 +48,7 @@ std::string GetAppDataFolderCreated(const std::string& subPath)
         return std::string();
     if (!CreateFolderTree(folder))
     {
-        std::fprintf(stderr, "App data folder: cannot create %s\n", folder.c_str());
+        platform::logging::Printf("App data folder: cannot create %s", folder.c_str());
         return std::string();
     }
     size_t start = 0;
@@ -63,13 +64,13 @@ std::string GetAppDataFolderCreated(const std::string& subPath)
         if (level == "..")
         {
             // The folder must stay inside the data home.
-            std::fprintf(stderr, "App data folder: \"..\" refused in %s\n", subPath.c_str());
+            platform::logging::Printf("App data folder: \"..\" refused in %s", subPath.c_str());
             return std::string();
         }
         folder += "/" + level;
         if (!EnsureFolder(folder))
         {
-            std::fprintf(stderr, "App data folder: cannot create %s\n", folder.c_str());
+            platform::logging::Printf("App data folder: cannot create %s", folder.c_str());
             return std::string();
         }
     }

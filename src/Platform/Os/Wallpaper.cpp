@@ -7,6 +7,7 @@
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Os/Registry.h"
 #include "Platform/Os/UserFolders.h"
+#include "Platform/Log/Log.h"
 
 namespace platform
 {
@@ -36,7 +37,7 @@ bool ApplyWallpaper(const std::string& sourceFile, const std::string& folder, SW
         pictures.pop_back();
     if (pictures.empty() || !CreateFolderTree(pictures))
     {
-        std::fprintf(stderr, "Wallpaper: no folder for %s\n", sourceFile.c_str());
+        platform::logging::Printf("Wallpaper: no folder for %s", sourceFile.c_str());
         return false;
     }
     const size_t slash = source.rfind('/');
@@ -48,16 +49,16 @@ bool ApplyWallpaper(const std::string& sourceFile, const std::string& folder, SW
     // Copying a picture onto itself would truncate it.
     if (!SameFile(source, target) && !files::CopyFile(source, target))
     {
-        std::fprintf(stderr, "Wallpaper: cannot copy %s to %s\n", source.c_str(), target.c_str());
+        platform::logging::Printf("Wallpaper: cannot copy %s to %s", source.c_str(), target.c_str());
         return false;
     }
 
     CRegistryKey key("Control Panel\\Desktop");
     if (!key.SetString("Wallpaper", target))
-        std::fprintf(stderr, "Wallpaper: copied to %s but not recorded\n", target.c_str());
+        platform::logging::Printf("Wallpaper: copied to %s but not recorded", target.c_str());
     // Desktops share no standard way to set a wallpaper: the picture waits in
     // the game's folder for the player.
-    std::fprintf(stderr, "Wallpaper: copied to %s (not applied to the desktop)\n", target.c_str());
+    platform::logging::Printf("Wallpaper: copied to %s (not applied to the desktop)", target.c_str());
     if (result != nullptr)
     {
         result->copyPath = target;

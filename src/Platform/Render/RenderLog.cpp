@@ -3,7 +3,8 @@
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <mutex>
+
+#include "Platform/Log/Log.h"
 
 namespace platform
 {
@@ -11,40 +12,8 @@ namespace render
 {
 namespace
 {
-std::mutex& SinkMutex()
-{
-    static std::mutex mutex;
-    return mutex;
-}
-std::function<void(const std::string&)>& Sink()
-{
-    static std::function<void(const std::string&)> sink;
-    return sink;
-}
+void Emit(const char* buffer) { logging::Write(buffer, "render"); }
 } // namespace
-
-void SetLogSink(std::function<void(const std::string&)> sink)
-{
-    std::lock_guard<std::mutex> lock(SinkMutex());
-    Sink() = std::move(sink);
-}
-
-namespace
-{
-void Emit(const char* buffer)
-{
-    std::function<void(const std::string&)> sink;
-    {
-        std::lock_guard<std::mutex> lock(SinkMutex());
-        sink = Sink();
-    }
-    if (sink)
-        sink(buffer);
-    else
-        fprintf(stderr, "render: %s\n", buffer);
-}
-} // namespace
-
 void LogError(const char* format, ...)
 {
     char buffer[1024];

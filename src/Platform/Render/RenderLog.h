@@ -1,14 +1,11 @@
 #pragma once
-// Where the render module reports bad input. Stderr until the engine routes it
-// into its own log.
-#include <functional>
-#include <string>
+// Where the render module reports bad input: the platform log
+// (Platform/Log), "render: " before each line while it goes to stderr.
 
 namespace platform
 {
 namespace render
 {
-void SetLogSink(std::function<void(const std::string&)> sink); // empty: back to stderr
 void LogError(const char* format, ...) __attribute__((format(printf, 1, 2)));
 void LogWarning(const char* format, ...) __attribute__((format(printf, 1, 2))); // "Warning: " + text
 } // namespace render

@@ -20,6 +20,7 @@
 #include "Framework/Entities/EntityManager.h"
 #include "Framework/Media/AudioManager.h"
 #include "Platform/Audio/Audio.h"
+#include "Platform/Log/Log.h"
 
 class CAudioWorld
 {
@@ -31,7 +32,12 @@ public:
         ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         m_dir = pattern;
         m_savedBackend = platform::audio::GetBackend();
-        platform::audio::SetAudioLogHandler([this](const std::string& line) { m_log.push_back(line); });
+        platform::logging::SetSink([this](const char* source, const std::string& line) {
+            if (source && std::string(source) == "audio")
+                m_log.push_back(line);
+            else
+                platform::logging::ToStderr(source, line);
+        });
         platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
         m_baseEntities = ZelvoFramework::CCountBase::s_instanceCount;
         m_baseTracks = ZelvoFramework::CTrack::s_instanceCount;
@@ -55,7 +61,7 @@ public:
         EXPECT_EQ(m_baseEntities, ZelvoFramework::CCountBase::s_instanceCount);
         EXPECT_EQ(m_baseTracks, ZelvoFramework::CTrack::s_instanceCount);
         platform::audio::SetBackendForTests(m_savedBackend);
-        platform::audio::SetAudioLogHandler(nullptr);
+        platform::logging::SetSink(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }

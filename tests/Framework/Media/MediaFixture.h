@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/WavFile.h"
+#include "Platform/Log/Log.h"
 #include <sndfile.h>
 
 #include <cstdlib>
@@ -28,7 +29,12 @@ protected:
         ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         m_dir = pattern;
         m_savedBackend = platform::audio::GetBackend();
-        platform::audio::SetAudioLogHandler([this](const std::string& line) { m_log.push_back(line); });
+        platform::logging::SetSink([this](const char* source, const std::string& line) {
+            if (source && std::string(source) == "audio")
+                m_log.push_back(line);
+            else
+                platform::logging::ToStderr(source, line);
+        });
         platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
         m_baseTracks = ZelvoFramework::CTrack::s_instanceCount;
         m_audio.reset(new AudioManager());
@@ -40,7 +46,7 @@ protected:
         m_audio.reset();
         EXPECT_EQ(ZelvoFramework::CTrack::s_instanceCount, m_baseTracks);
         platform::audio::SetBackendForTests(m_savedBackend);
-        platform::audio::SetAudioLogHandler(nullptr);
+        platform::logging::SetSink(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);
     }

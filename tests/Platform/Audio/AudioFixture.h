@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "Common/WavFile.h"
+#include "Platform/Log/Log.h"
 #include <sndfile.h>
 
 #include <cstdlib>
@@ -28,13 +29,18 @@ protected:
         char pattern[] = "/tmp/audio-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
-        SetAudioLogHandler([this](const std::string& line) { m_log.push_back(line); });
+        platform::logging::SetSink([this](const char* source, const std::string& line) {
+            if (source && std::string(source) == "audio")
+                m_log.push_back(line);
+            else
+                platform::logging::ToStderr(source, line);
+        });
         SetBackendForTests(BACKEND_MEMORY);
     }
 
     void TearDown() override
     {
-        SetAudioLogHandler(nullptr);
+        platform::logging::SetSink(nullptr);
         SetBackendForTests(BACKEND_SDL);
         std::string cmd = "rm -rf '" + m_dir + "'";
         (void)std::system(cmd.c_str());

@@ -5,6 +5,7 @@
 #include "EngineTestSupport.h"
 #include "Platform/Engine/EngineTestHooks.h"
 #include "Platform/Engine/Random.h"
+#include "Platform/Log/Log.h"
 
 using namespace enginetest;
 
@@ -149,6 +150,25 @@ TEST_F(EngineLog, BackslashPathsAreWrittenWithSlashes)
     hge->System_SetState(HGE_LOGFILE, windowsStyle.c_str());
     hge->System_Log("line");
     EXPECT_EQ("line\n", ReadFile(dir + "sub/app.log"));
+}
+
+TEST_F(EngineLog, EveryModulesLinesGoToTheLogFileWhileOneIsOpen)
+{
+    const std::string dir = NewFolder();
+    WriteFile(dir + "notazip.zip", "plain text");
+    hge->System_SetState(HGE_LOGFILE, (dir + "app.log").c_str());
+    EXPECT_FALSE(hge->Resource_AttachPack((dir + "notazip.zip").c_str())); // the files module
+    platform::logging::Write("unknown audio device 'x'", "audio");
+    const std::string log = ReadFile(dir + "app.log");
+    EXPECT_NE(std::string::npos, log.find("not a readable zip archive\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("\nunknown audio device 'x'\n")) << log;
+
+    // Without a file the lines are the terminal's again.
+    hge->System_SetState(HGE_LOGFILE, "");
+    testing::internal::CaptureStderr();
+    platform::logging::Write("after the file", "audio");
+    EXPECT_EQ("audio: after the file\n", testing::internal::GetCapturedStderr());
+    EXPECT_EQ(log, ReadFile(dir + "app.log"));
 }
 
 TEST(EngineRandom, TheSequenceOfASeedIsFixed)

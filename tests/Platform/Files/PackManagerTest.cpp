@@ -5,6 +5,7 @@
 
 #include "StandardPack.h"
 #include "TempFolder.h"
+#include "Common/LogCapture.h"
 
 #include <minizip/zip.h>
 #include <zlib.h>
@@ -169,9 +170,9 @@ TEST_F(PackManagerTest, SizesTheArchiveCannotHoldAreRefusedBeforeAllocating)
         InvalidateCache();
         ASSERT_TRUE(packs.Attach("damaged.zip", "opensesame"));
         std::vector<unsigned char> out;
-        testing::internal::CaptureStderr();
+        CLogCapture log;
         EXPECT_FALSE(packs.Read(c.read, out));
-        const std::string said = testing::internal::GetCapturedStderr();
+        const std::string said = log.Text();
         EXPECT_NE(std::string::npos, said.find("inconsistent sizes")) << said;
         EXPECT_TRUE(out.empty());
     }

@@ -1,4 +1,5 @@
 #include "Platform/Os/Thread.h"
+#include "Common/LogCapture.h"
 
 #include <chrono>
 #include <stdexcept>
@@ -96,11 +97,11 @@ TEST(Thread, ThrowingBodyEndsTheThreadQuietlyAndDestructorKills)
 {
     {
         CThread thread;
-        testing::internal::CaptureStderr();
+        CLogCapture log;
         ASSERT_EQ(thread.Start([]() { throw std::runtime_error("script failed"); }), CThread::THREAD_OK);
         EXPECT_TRUE(Eventually([&]() { return !thread.IsRunning(); }));
         thread.Kill();
-        EXPECT_NE(testing::internal::GetCapturedStderr().find("script failed"), std::string::npos);
+        EXPECT_NE(log.Text().find("script failed"), std::string::npos);
     }
     std::atomic<bool> ended{false};
     {

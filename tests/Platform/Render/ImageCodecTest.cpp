@@ -9,6 +9,7 @@
 #include "Platform/Render/ImageCodec.h"
 #include "Platform/Render/RenderLog.h"
 #include "RenderTestUtil.h"
+#include "Platform/Log/Log.h"
 
 using namespace platform::render;
 using Bytes = std::vector<unsigned char>;
@@ -86,12 +87,12 @@ struct LogCapture
     std::vector<std::string> lines;
     LogCapture()
     {
-        SetLogSink([this](const std::string& line) {
+        platform::logging::SetSink([this](const char*, const std::string& line) {
             ++errors;
             lines.push_back(line);
         });
     }
-    ~LogCapture() { SetLogSink(nullptr); }
+    ~LogCapture() { platform::logging::SetSink(nullptr); }
 };
 // A PNG signature and a valid IHDR chunk (with its CRC) declaring the given size, no data.
 Bytes PngHeaderOnly(DWORD width, DWORD height)
