@@ -7,7 +7,7 @@ pkgs=(g++ cmake pkg-config make dpkg-dev ccache
       libsdl2-dev libstb-dev libpng-dev libjpeg-dev libsquish-dev libsndfile1-dev libminizip-dev zlib1g-dev
       libfreetype-dev fonts-dejavu-core libx11-dev
       googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
-      clang libclang-rt-14-dev)
+      clang libclang-rt-14-dev clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
