@@ -238,7 +238,8 @@ struct LabelSource
 {
     int line = 0;
     std::string label;
-    void Build(int) { line = __LINE__; label = TIMER_LABEL; }
+    // One statement on one line, however the file is formatted.
+    void Build(int) { line = __LINE__, label = TIMER_LABEL; }
 };
 
 TEST(Action, LabelNamesFileLineAndSignature)
