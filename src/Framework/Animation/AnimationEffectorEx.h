@@ -11,6 +11,24 @@
 // ILifeWindowTarget::SetVisible instead of the entity's visible flag.
 extern bool g_effectorTargetIsCompositionElement;
 
+// Sets the flag for its lifetime, also when the effector call throws. On
+// leaving, the flag is cleared, or with restorePrevious put back to what it was.
+class CCompositionEffectorScope
+{
+  public:
+    explicit CCompositionEffectorScope(bool restorePrevious)
+        : m_after(restorePrevious && g_effectorTargetIsCompositionElement)
+    {
+        g_effectorTargetIsCompositionElement = true;
+    }
+    ~CCompositionEffectorScope() { g_effectorTargetIsCompositionElement = m_after; }
+    CCompositionEffectorScope(const CCompositionEffectorScope&) = delete;
+    CCompositionEffectorScope& operator=(const CCompositionEffectorScope&) = delete;
+
+  private:
+    const bool m_after;
+};
+
 // Implemented by targets (composition elements and sequences) whose own
 // visibility rule the life window must use while the flag above is set.
 class ILifeWindowTarget

@@ -29,9 +29,8 @@ void CCompositionElement::Update(float dt)
 {
     if (m_elementVisible && m_texture)
         m_texture->Update(dt);
-    g_effectorTargetIsCompositionElement = true;
+    CCompositionEffectorScope scope(false);
     m_effector->Update(dt);
-    g_effectorTargetIsCompositionElement = false;
 }
 
 void CCompositionElement::SetTransformDirty(bool dirty)
@@ -49,14 +48,14 @@ void CCompositionElement::SetVisible(bool visible)
 
 void CCompositionElement::RewindOwnEffector(bool toEnd)
 {
-    const bool previous = g_effectorTargetIsCompositionElement;
-    g_effectorTargetIsCompositionElement = true;
-    if (toEnd)
-        m_effector->SetToFinish();
-    else
-        m_effector->SetToStart();
-    m_effector->ApplyLifeTime();
-    g_effectorTargetIsCompositionElement = previous;
+    {
+        CCompositionEffectorScope scope(true);
+        if (toEnd)
+            m_effector->SetToFinish();
+        else
+            m_effector->SetToStart();
+        m_effector->ApplyLifeTime();
+    }
     m_effector->Go();
 }
 

@@ -4,6 +4,7 @@
 #include "Framework/Animation/AnimationEffectorEx.h"
 #include "Framework/Animation/AutoRegisterAnimationEffector.h"
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -309,4 +310,32 @@ TEST_F(AutoRegisterEffectorTest, WithoutAManagerTheFactoryRefusesAndTheCreatorKe
     effector->AttachToNamedEntity("anything");
     EXPECT_EQ(1, LogCount("Attaching to a NULL object"));
     delete effector;
+}
+
+TEST(CompositionEffectorScope, SetsTheFlagAndClearsOrRestoresItEvenWhenTheCallThrows)
+{
+    g_effectorTargetIsCompositionElement = false;
+    {
+        CCompositionEffectorScope update(false);
+        EXPECT_TRUE(g_effectorTargetIsCompositionElement);
+        {
+            CCompositionEffectorScope rewind(true); // a rewind inside keeps the outer setting
+        }
+        EXPECT_TRUE(g_effectorTargetIsCompositionElement);
+        {
+            CCompositionEffectorScope nested(false); // an update clears it, as it always did
+        }
+        EXPECT_FALSE(g_effectorTargetIsCompositionElement);
+    }
+    EXPECT_FALSE(g_effectorTargetIsCompositionElement);
+
+    try
+    {
+        CCompositionEffectorScope update(false);
+        throw std::runtime_error("a script callback failed");
+    }
+    catch (const std::runtime_error&)
+    {
+    }
+    EXPECT_FALSE(g_effectorTargetIsCompositionElement) << "a failed effector call leaves no flag behind";
 }
