@@ -3,6 +3,9 @@
 // timer, ini, text log, random numbers, input, rendering, textures and packs.
 // It lives until the process ends; after the last Release every call is a
 // harmless no-op, and the next hgeCreate starts again from the defaults.
+// EngineCore.cpp holds its life, the frame loop, drawing and textures;
+// EngineSettings.cpp the states and the ini file; EngineWindow.cpp the window
+// mode and the cursor; EnginePacks.cpp the loader and the packs.
 #include <SDL2/SDL_events.h>
 
 #include <atomic>
