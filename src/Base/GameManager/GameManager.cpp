@@ -12,9 +12,50 @@
 
 #include <cstdio>
 
+#include "Screens/PlayerRoster.h"
+
+namespace
+{
+// The game manager's profiles as the players screen sees them.
+class CGameManagerRoster : public CPlayerRoster
+{
+public:
+    explicit CGameManagerRoster(CGameManager* manager) : m_manager(manager) {}
+
+    std::vector<std::string> GetPlayerNames() const override
+    {
+        std::vector<std::string> names;
+        for (SPlayer* player : m_manager->m_players)
+            names.push_back(player->name);
+        return names;
+    }
+
+    int GetCurrentPlayerIndex() const override
+    {
+        int index = 0;
+        for (SPlayer* player : m_manager->m_players)
+        {
+            if (player == m_manager->GetCurrPlayer())
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+
+    void SetCurrentPlayer(const std::string& name) override { m_manager->SetCurrPlayer(name); }
+
+private:
+    CGameManager* m_manager;
+};
+} // namespace
+
 CGameManager::CGameManager() : m_currentPlayer(nullptr)
 {
     CScreenController::SetActive(this);
+    static CGameManagerRoster* roster = nullptr;
+    delete roster;
+    roster = new CGameManagerRoster(this);
+    CPlayerRoster::Set(roster);
     SetGameTimerProvider([this]() { return &m_timer; });
     RegisterGameManagerScriptClasses();
     RegisterDelayedCallsBinding();
@@ -25,6 +66,7 @@ CGameManager::CGameManager() : m_currentPlayer(nullptr)
 CGameManager::~CGameManager()
 {
     SetGameTimerProvider(nullptr);
+    CPlayerRoster::Set(nullptr);
     // The profiles are not freed here: their state files must not be written again at exit.
     m_players.clear();
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -29,6 +31,35 @@ std::string MakeTempRoot()
     const char* made = mkdtemp(buffer.data());
     return made ? std::string(made) : std::string();
 }
+
+// A folder of links to every entry of `from`, except the entry `except`.
+void LinkFolder(const std::string& from, const std::string& to, const std::string& except)
+{
+    mkdir(to.c_str(), 0700);
+    if (DIR* dir = opendir(from.c_str()))
+    {
+        while (dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == except)
+                continue;
+            if (symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0)
+                std::fprintf(stderr, "harness: cannot link %s\n", name.c_str());
+        }
+        closedir(dir);
+    }
+}
+
+// The game folder with its own entry script; the rest are links.
+std::string MakeGameCopy(const std::string& root, const std::string& gameDir, const std::string& gameInit)
+{
+    const std::string game = root + "/game";
+    LinkFolder(gameDir, game, "data");
+    LinkFolder(gameDir + "/data", game + "/data", "Lua");
+    LinkFolder(gameDir + "/data/Lua", game + "/data/Lua", "GameInit.lua");
+    std::ofstream(game + "/data/Lua/GameInit.lua", std::ios::binary) << gameInit;
+    return game;
+}
 } // namespace
 
 CGameHarness::CGameHarness() : CGameHarness(SOptions()) {}
@@ -45,11 +76,13 @@ CGameHarness::CGameHarness(const SOptions& options) : m_options(options)
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))
         m_oldCwd = cwd;
-    if (chdir(m_options.gameDir.c_str()) != 0)
-        std::fprintf(stderr, "harness: cannot enter %s\n", m_options.gameDir.c_str());
+    m_gameDir = m_options.gameInit.empty() ? m_options.gameDir
+                                           : MakeGameCopy(m_root, m_options.gameDir, m_options.gameInit);
+    if (chdir(m_gameDir.c_str()) != 0)
+        std::fprintf(stderr, "harness: cannot enter %s\n", m_gameDir.c_str());
     platform::files::InvalidateCache();
 
-    platform::test::SetProgramFolder(m_options.gameDir);
+    platform::test::SetProgramFolder(m_gameDir);
     platform::test::SetDesktopSize(m_options.desktopWidth, m_options.desktopHeight);
     platform::test::UseManualClock(m_options.frameStep);
     platform::test::SetAudioBackend(m_options.audio);

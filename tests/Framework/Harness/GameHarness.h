@@ -22,6 +22,9 @@ public:
         double frameStep = 1.0 / 60.0;
         platform::audio::EAudioBackend audio = platform::audio::BACKEND_MEMORY;
         std::string gameDir = GAME_DIR;
+        // When set, the game runs from a copy of the game folder (links to its
+        // files) whose data/Lua/GameInit.lua holds this text instead.
+        std::string gameInit;
         // Runs between the application's construction and its Init.
         std::function<void(GameApp*)> beforeInit;
     };
@@ -42,6 +45,8 @@ public:
     GameApp* App() const { return m_app; }
     HGE* Hge() const;
 
+    // The folder the game runs in (the game folder, or its linked copy).
+    const std::string& GameDir() const { return m_gameDir; }
     const std::string& SaveRoot() const { return m_root; } // the temporary HOME
     std::string SaveFolder() const;                       // where app.ini and the logs go
     std::string ReadSaveFile(const std::string& name) const;
@@ -56,5 +61,6 @@ private:
     SOptions m_options;
     std::string m_root;
     std::string m_oldCwd;
+    std::string m_gameDir;
     GameApp* m_app = nullptr;
 };
