@@ -58,9 +58,11 @@ void CPauseScreen::Update(float dt)
 {
     CScreenEx::Update(dt);
     // Keys during the fade-out answer again: the listener takes repeats.
-    if (GetPressedKey() != 0 && !m_deactivated && m_listener)
+    if (GetPressedKey() != 0 && !m_deactivated)
     {
-        m_listener->OnYesNoAnswer("SetPaused", false);
+        // A listener that went away cleared itself: nobody to answer.
+        if (m_listener)
+            m_listener->OnYesNoAnswer("SetPaused", false);
         ScreenDestroy();
     }
 }
