@@ -53,7 +53,8 @@ void LinkFolder(const std::string& from, const std::string& to, const std::strin
 // The game folder with its own entry script; the rest are links.
 std::string MakeGameCopy(const std::string& root, const std::string& gameDir, const std::string& gameInit)
 {
-    const std::string game = root + "/game";
+    static int copies = 0;
+    const std::string game = root + "/game" + std::to_string(copies++);
     LinkFolder(gameDir, game, "data");
     LinkFolder(gameDir + "/data", game + "/data", "Lua");
     LinkFolder(gameDir + "/data/Lua", game + "/data/Lua", "GameInit.lua");
@@ -66,7 +67,8 @@ CGameHarness::CGameHarness() : CGameHarness(SOptions()) {}
 
 CGameHarness::CGameHarness(const SOptions& options) : m_options(options)
 {
-    m_root = MakeTempRoot();
+    m_ownsRoot = m_options.saveRoot.empty();
+    m_root = m_ownsRoot ? MakeTempRoot() : m_options.saveRoot;
     setenv("HOME", m_root.c_str(), 1);
     setenv("XDG_DATA_HOME", (m_root + "/share").c_str(), 1);
     setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
@@ -95,7 +97,7 @@ CGameHarness::~CGameHarness()
     platform::test::ResetAll();
     if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0)
         std::fprintf(stderr, "harness: cannot return to %s\n", m_oldCwd.c_str());
-    if (!m_root.empty())
+    if (m_ownsRoot && !m_root.empty())
         std::system(("rm -rf '" + m_root + "'").c_str());
 }
 

@@ -25,6 +25,9 @@ public:
         // When set, the game runs from a copy of the game folder (links to its
         // files) whose data/Lua/GameInit.lua holds this text instead.
         std::string gameInit;
+        // When set, the run uses this existing temporary HOME (another
+        // harness's SaveRoot(), which stays its owner): a second start.
+        std::string saveRoot;
         // Runs between the application's construction and its Init.
         std::function<void(GameApp*)> beforeInit;
     };
@@ -60,6 +63,7 @@ public:
 private:
     SOptions m_options;
     std::string m_root;
+    bool m_ownsRoot = true;
     std::string m_oldCwd;
     std::string m_gameDir;
     GameApp* m_app = nullptr;
