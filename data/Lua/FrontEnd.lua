@@ -43,6 +43,12 @@ function BackToMenu()
     ShowMenu()
 end
 
+-- A screen opened from the menu covers it: the menu fades out and its buttons
+-- stop; made current again, it fades back in.
+local function LeaveMenu()
+    if menu_screen then menu_screen:ScreenHide() end
+end
+
 function MenuButtonMouseEnter(name)
     PlaySound("MouseOver")
 end
@@ -81,6 +87,7 @@ end
 
 -- Options: music and sound volume and the custom cursor of the current player.
 function ShowOptions()
+    LeaveMenu()
     local options = CreateScreen()
     options:SetName("options")
     options_screen = options
@@ -113,7 +120,7 @@ function ShowOptions()
     check:SetOnTexture("data/Texture/check_on.png")
     check:SetOffTexture("data/Texture/check_off.png")
     check:SetRect(560, 424, 32, 32)
-    check:SetState(GM:GetShowCustomCursor())
+    check:SetState(GM:GetShowCustomCursor() and 1 or 0)
     check:SetAction("OnCustomCursor")
     options:AttachElement(check)
     Button(options, "back", GetString("MENU_BACK"), 512, 600, "OnOptionsBack")
@@ -130,7 +137,7 @@ function OnSoundVolume(slider)
 end
 
 function OnCustomCursor(check)
-    GM:SetShowCustomCursor(check:GetState())
+    GM:SetShowCustomCursor(check:GetState() ~= 0)
 end
 
 function OnOptionsBack(control)
@@ -144,6 +151,7 @@ end
 
 -- Players: the profiles, a name field, New, Delete and OK.
 function ShowPlayers()
+    LeaveMenu()
     local players = CreatePlayersScreen()
     players:SetName("players")
     players_screen = players
@@ -196,6 +204,7 @@ end
 
 -- Credits: from the menu and after the level; back to the menu at the end.
 function ShowCredits()
+    LeaveMenu()
     local credits = CreateCreditsScreen()
     credits:SetCyclic(false)
     credits:SetSpeed(90)

@@ -1,6 +1,7 @@
 // The demo as a player meets it, headless with injected input only: logo,
-// intro movie, loading, a first player typed in, the menu, the credits and
-// back, then Exit; a second start finds the player and goes to the menu.
+// intro movie, loading, a first player typed in, the menu, a volume changed on
+// the options screen, the credits and back, then Exit; a second start finds
+// the player with the changed volume and goes to the menu.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -136,6 +137,9 @@ TEST(DemoFlow, FromTheLogoToTheCreditsAndBackThenASecondStartFindsThePlayer)
         script.Type("Kit");
     });
     script.When([] { return GetGameManager()->GetCurrPlayer() != nullptr; }, [&] { script.ClickAt(704, 650); }); // OK
+    script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 370); });    // Options
+    script.When([] { return OnScreen("options"); }, [&] { script.ClickAt(466, 300); }); // music, near 0
+    script.When([] { return true; }, [&] { script.ClickAt(512, 600); });                // Back
     script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 300); });    // Play
     script.When([] { return OnScreen("credits"); }, [&] { script.ClickAt(900, 720); }); // Back
     script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 580); });    // Exit
@@ -150,9 +154,11 @@ TEST(DemoFlow, FromTheLogoToTheCreditsAndBackThenASecondStartFindsThePlayer)
             movieLate = CentrePixel(first);
     });
     EXPECT_EQ(script.StepCount(), script.StepsDone());
-    EXPECT_EQ((std::vector<std::string>{"logo", "intro", "load", "players", "menu", "credits", "menu"}), screens);
+    EXPECT_EQ((std::vector<std::string>{"logo", "intro", "load", "players", "menu", "options", "menu", "credits", "menu"}), screens);
     EXPECT_NE(movieEarly, movieLate) << "the movie's picture moves";
     EXPECT_NE(std::string::npos, first.ReadSaveFile("data/users.xml").find("Name=\"Kit\""));
+    const float musicSet = GetGameManager()->GetMusicVolume();
+    EXPECT_LT(musicSet, 0.2f) << "the options screen's slider";
     ExpectCleanLog(first);
     first.Shutdown();
 
@@ -163,6 +169,7 @@ TEST(DemoFlow, FromTheLogoToTheCreditsAndBackThenASecondStartFindsThePlayer)
     ASSERT_TRUE(second.Boot());
     ASSERT_NE(nullptr, GetGameManager()->GetCurrPlayer());
     EXPECT_EQ("Kit", GetGameManager()->GetCurrPlayer()->name);
+    EXPECT_NEAR(musicSet, GetGameManager()->GetMusicVolume(), 1e-6) << "the preference came back";
     CPlayerScript back;
     back.When([] { return LoadScreenWaitsForAKey(); }, [] { platform::test::InjectKeyDown(HGEK_SPACE); });
     back.When([] { return OnScreen("menu"); }, [&] { back.ClickAt(512, 580); }); // Exit
