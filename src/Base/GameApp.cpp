@@ -179,12 +179,15 @@ bool GameApp::FocusLost()
         // The game runs on for a moment, then lets the engine suspend.
         if (CGameManager* manager = CSingleton<CGameManager>::Peek())
         {
-            HGE* hge = m_hge;
-            manager->GetTimer().Add([hge] {
-                hge->System_SetState(HGE_DONTSUSPEND, false);
-                CMovieScreen::ForgetSuspendOwner();
-            }, 1.5f, TIMER_LABEL,
-                                    false, 0.0f, -1.0f);
+            // The game manager's timer outlives the application: the action
+            // finds the application when it runs.
+            manager->GetTimer().Add(
+                [] {
+                    if (GameApp* app = GetGameApp())
+                        app->SetDontSuspend(false);
+                    CMovieScreen::ForgetSuspendOwner();
+                },
+                1.5f, TIMER_LABEL, false, 0.0f, -1.0f);
         }
     }
     return false;

@@ -98,11 +98,15 @@ private:
     size_t m_next = 0;
 };
 
+// No script error and no Error row on the way.
 void ExpectCleanLog(CGameHarness& harness)
 {
     const std::string log = harness.HtmlLog();
-    const size_t error = log.find("Lua error");
-    EXPECT_EQ(std::string::npos, error) << log.substr(error == std::string::npos ? 0 : error, 300);
+    for (const char* mark : {"Lua error", "color=\"red\">Error:"})
+    {
+        const size_t at = log.find(mark);
+        EXPECT_EQ(std::string::npos, at) << log.substr(at == std::string::npos ? 0 : at, 300);
+    }
 }
 
 // Runs until `done` holds or the frames run out; the screens seen, in order.

@@ -230,3 +230,37 @@ TEST(GameApp, ExitAnswersFalseAndTheLoopEndsOneFrameLaterWithTheIniAndProfilesWr
     EXPECT_NE(std::string::npos, harness.ReadSaveFile("data/users.xml").find("Name=\"kit\""));
     harness.Shutdown();
 }
+
+TEST(GameApp, OpenUrlFromFilePassesOnlyAWebAddressToTheDesktop)
+{
+    CGameHarness harness(Recording());
+    ASSERT_TRUE(harness.Boot());
+    std::vector<std::vector<std::string>> opened;
+    platform::test::SetShellOpenRecorder([&](const std::vector<std::string>& argv) { opened.push_back(argv); });
+    const struct
+    {
+        const char* content;
+        bool opens;
+    } cases[] = {
+        {"https://example.org/hollowmere more words\n", true},
+        {"file:///etc/passwd\n", false},
+        {"$(touch x)\n", false},
+        {"", false},
+    };
+    const std::string path = harness.SaveRoot() + "/url.txt";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.content);
+        opened.clear();
+        std::ofstream(path, std::ios::binary) << c.content;
+        harness.App()->OpenUrlFromFile(path);
+        ASSERT_EQ(c.opens ? 1u : 0u, opened.size());
+        if (c.opens)
+            EXPECT_EQ("https://example.org/hollowmere", opened[0].back()) << "the first word, as one argument";
+    }
+    opened.clear();
+    harness.App()->OpenUrlFromFile(harness.SaveRoot() + "/missing.txt");
+    EXPECT_TRUE(opened.empty());
+    platform::test::SetShellOpenRecorder(nullptr);
+    harness.Shutdown();
+}
