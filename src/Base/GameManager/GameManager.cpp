@@ -43,6 +43,7 @@ public:
     }
 
     void SetCurrentPlayer(const std::string& name) override { m_manager->SetCurrPlayer(name); }
+    void SetManager(CGameManager* manager) { m_manager = manager; }
 
 private:
     CGameManager* m_manager;
@@ -52,10 +53,10 @@ private:
 CGameManager::CGameManager() : m_currentPlayer(nullptr)
 {
     CScreenController::SetActive(this);
-    static CGameManagerRoster* roster = nullptr;
-    delete roster;
-    roster = new CGameManagerRoster(this);
-    CPlayerRoster::Set(roster);
+    // One roster for the process, pointing at the manager in use.
+    static CGameManagerRoster roster(nullptr);
+    roster.SetManager(this);
+    CPlayerRoster::Set(&roster);
     SetGameTimerProvider([this]() { return &m_timer; });
     RegisterGameManagerScriptClasses();
     RegisterDelayedCallsBinding();
