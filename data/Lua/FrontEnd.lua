@@ -26,6 +26,8 @@ end
 function ShowMenu()
     if menu_screen then
         GM:SetCurrentScreen(menu_screen)
+        -- Back before its fade-out ended: it must not end hidden.
+        menu_screen:ScreenShow()
         return
     end
     menu_screen = CreateMenuScreen("menu")
