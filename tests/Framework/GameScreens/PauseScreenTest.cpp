@@ -77,6 +77,20 @@ TEST_F(PauseScreenTest, TheWordIsRedAndOpaqueOnceFadedIn)
     EXPECT_EQ(1.0f, pause->GetOpacity());
     pause->Render();
     EXPECT_EQ(0xFFFF0000u, FontColour());
+    // Drawn centred under (512, 284): red letters on either side of the centre line.
+    std::vector<DWORD> pixels;
+    int w = 0, h = 0;
+    ASSERT_TRUE(m_harness->Framebuffer(pixels, w, h));
+    int redLeft = 0, redRight = 0;
+    for (int y = 284; y < 284 + 40 && y < h; ++y)
+        for (int x = 412; x < 612 && x < w; ++x)
+        {
+            const DWORD p = pixels[static_cast<size_t>(y) * w + x];
+            if (((p >> 16) & 0xFF) > 0x80 && ((p >> 8) & 0xFF) < 0x40)
+                ++(x < 512 ? redLeft : redRight);
+        }
+    EXPECT_GT(redLeft, 10);
+    EXPECT_GT(redRight, 10);
     EXPECT_TRUE(listener.answers.empty());
     pause->Destroy();
     Merge();
