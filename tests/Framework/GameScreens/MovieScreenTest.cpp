@@ -123,7 +123,9 @@ TEST_F(MovieScreenTest, LogoFadesInAndOutOverItsDurationAndFinishesAtTheEnd)
             EXPECT_EQ(384.0f, child->GetY());
         }
     EXPECT_EQ(2, pictures);
+    App()->m_drawCursorSprite = true;
     logo->Show();
+    EXPECT_FALSE(App()->m_drawCursorSprite) << "Show hides the engine's own cursor sprite";
     GM()->SetCurrentScreen(logo);
     Merge();
     std::vector<float> opacity; // after each update
@@ -140,5 +142,4 @@ TEST_F(MovieScreenTest, LogoFadesInAndOutOverItsDurationAndFinishesAtTheEnd)
     EXPECT_NEAR(1.0f, opacity[3], 0.13f) << "full near 1.0 s";
     EXPECT_NEAR(0.5f, opacity[5], 0.13f) << "half near 1.5 s";
     EXPECT_EQ(8, finishedAt) << "the update reaching 2.0 s";
-    EXPECT_FALSE(App()->m_drawCursorSprite);
 }
