@@ -67,6 +67,8 @@ protected:
         options.frameStep = frameStep;
         m_harness.reset(new CGameHarness(options));
         ASSERT_TRUE(m_harness->Boot());
+        // One script state serves every test of a process: a fresh journal.
+        CScriptManager::GetInstance()->DoString("rec = {} preload = 'note'");
         // The clock's first frame has no time: one frame before the test's own.
         Frames(1);
     }
