@@ -37,6 +37,7 @@ const std::vector<SStartupRegistration>& GetStartupRegistrations()
         {27, "RegisterScreenControllerScriptClass", &RegisterScreenControllerScriptClass},
         {32, "RegisterMovieEntityBinding", &RegisterMovieEntityBinding},
         {33, "RegisterPlayerScriptClass", &RegisterPlayerScriptClass},
+        {37, "RegisterTaskScriptClass", &RegisterTaskScriptClass},
         {39, "RegisterGameStateScriptClasses", &RegisterGameStateScriptClasses},
         {42, "RegisterSoundEntityBinding", &RegisterSoundEntityBinding},
         {43, "RegisterMusicEntityBinding", &RegisterMusicEntityBinding},
