@@ -60,3 +60,7 @@ private:
 
     CIndex m_index;
 };
+
+// Throws std::invalid_argument for a null animation or one that a live
+// scene object owns already (it would be freed twice).
+void CheckNewObjectAnimation(const std::string& name, const CAnimation* animation);

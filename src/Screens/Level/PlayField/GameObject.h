@@ -117,7 +117,13 @@ public:
     void RemoveContainer(IGameObjectContainer* container);
     bool IsInContainer(const IGameObjectContainer* container) const;
 
+    // Whether a live scene object owns the animation: a second owner would
+    // free it twice, so the CreateObject methods refuse it.
+    static bool IsAnimationOwned(const CAnimation* animation);
+
 private:
+    friend class IGameObjectContainer;
+
     CAnimation* m_animation;
     CParticleSystemEntity* m_particleSystem;
     bool m_particleSpread;
