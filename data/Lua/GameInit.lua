@@ -23,6 +23,10 @@ function ProcessConsoleCommand(console, text)
     return ""
 end
 
+-- Read by the level panel's hint timer.
+__EXTRAS_SCENE = false
+EXTRAS_MODE_PREFIX = ""
+
 -- Hands the flow to the scripts once the executable has started.
 function StartApplication()
     ShowMenu()
@@ -70,6 +74,7 @@ function ShowMenu()
 
     AddButton(screen, "play", "Play", 512, 420, "OnPlayClicked")
     AddButton(screen, "about", "About", 512, 490, "OnAboutClicked")
+    AddButton(screen, "level", "Level", 512, 560, "OnLevelClicked")
 
     GM:SetCurrentScreen(screen)
 end
@@ -86,6 +91,13 @@ end
 
 function OnPlayClicked(control)
     clicked = control:GetName()
+    GM:GetCurrentScreen():Finish()
+end
+
+-- Into the demo level (data/lua/levels/demo.lua) once the menu has finished.
+function OnLevelClicked(control)
+    clicked = control:GetName()
+    menu_next = "level"
     GM:GetCurrentScreen():Finish()
 end
 
@@ -106,6 +118,11 @@ end
 function ScreenDidFinish(screen)
     if screen:GetName() == "menu" then
         screen:ScreenDestroy()
-        ShowPlay()
+        if menu_next == "level" then
+            menu_next = nil
+            load_level("demo")
+        else
+            ShowPlay()
+        end
     end
 end

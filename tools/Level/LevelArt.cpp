@@ -577,7 +577,7 @@ int main(int argc, char** argv)
     }
     // Inventory: a bar for the slots and a fully transparent anchor.
     ok = Save(Plate(800, 64, {0.30, 0.20, 0.12}, {0.16, 0.10, 0.06}, {0.70, 0.55, 0.25}, 16, 70), out + "inventory_bar.png") && ok;
-    ok = Save(CImage(8, 8), out + "anchor.png") && ok;
+    ok = Save(CImage(8, 8), out + "tool_anchor.png") && ok;
 
     FT_Done_Face(face);
     FT_Done_FreeType(library);

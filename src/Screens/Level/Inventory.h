@@ -87,6 +87,8 @@ public:
 
 private:
     void Watch(CGameObject* object);
+    // Destroys the effectors moving the object.
+    static void StopFlights(CGameObject* object);
     // Ends the pending flight of a tool without running it.
     void CancelFlight(const std::string& name);
 
@@ -98,4 +100,6 @@ private:
     CGameObject* m_objectUnderMouse;
     CGameObject* m_anchor;
     bool m_toolsVisible;
+    // Where each pending flight ends.
+    std::map<std::string, hgeVector> m_flightTargets;
 };

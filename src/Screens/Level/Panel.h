@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "Base/GameManager/QuestionListener.h"
 #include "Framework/Entities/ButtonListener.h"
@@ -23,6 +24,22 @@ class CTextEntity;
 // -1 before the first change; 0 inventory, 1 tasks with hint, 2 comics,
 // 3 skip, 4 monologue, 5 bare, 6 side widgets out.
 typedef int EPanelMode;
+
+// The task list's grid: 4 columns, rows 20 apart, the first column at x -300
+// (local to the panel background).
+inline int TaskRows(int tasks) { return (tasks + 3) / 4; }
+inline float TaskFirstRowY(int rows) { return -20.0f + (3 - rows) * 20.0f; }
+// The order of the lines: indexes into the measured widths, column by
+// column (a wide column, then a narrow one, and so on), and each column's
+// largest width (filled up with 0 to four columns).
+struct STaskColumns
+{
+    std::vector<int> order;
+    std::deque<float> columnWidths;
+};
+STaskColumns ComputeTaskColumns(const std::vector<float>& widths, int rows);
+// Each column's x from the column widths.
+std::vector<float> TaskColumnX(const std::deque<float>& columnWidths);
 
 class CPanel : public CGameScreen, public CQuestionListener, public IGameObjectContainer
 {
