@@ -187,6 +187,12 @@ function OnAllItemsFound()
     GTimerDoString("DemoLevelEnd()", 3)
 end
 
+-- Escape leaves the level for the menu at once.
+function LeaveLevel()
+    DemoLevelLog("LeaveLevel")
+    DemoLevelEnd()
+end
+
 function DemoLevelEnd()
     if demo_level then
         demo_level:DestroySelf()

@@ -105,9 +105,10 @@ end
 function CloseNoteBook()
 end
 
--- Escape during play: the demo has no in-game menu; back to the main menu.
+-- Escape during play: the demo has no in-game menu; the level's script
+-- decides (the demo level goes back to the main menu).
 function StartIngameMenu()
-    if DemoLevelLog then
-        DemoLevelLog("StartIngameMenu")
+    if LeaveLevel then
+        LeaveLevel()
     end
 end

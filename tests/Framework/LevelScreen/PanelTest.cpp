@@ -6,6 +6,7 @@
 #include "Base/GameManager/Player.h"
 #include "Framework/Animation/Animation.h"
 #include "Framework/Entities/TextEntity.h"
+#include "Platform/Test/TestApi.h"
 #include "Framework/LevelScreen/LevelRun.h"
 
 using leveltest::CLevelRun;
@@ -224,4 +225,29 @@ TEST(PanelDelay, HardPlayAndTheHintTimerInThePlayersState)
     EXPECT_NE(std::string::npos, log.find("FILLTASKLIST: CURRENT PLAYER = Tess"));
     EXPECT_NE(std::string::npos, log.find("FILLTASKLIST: not debug task mode"));
     EXPECT_NE(std::string::npos, log.find("FILLTASKLIST: tasks.size() = 3"));
+}
+
+TEST(PanelKeys, EscapeCallsStartIngameMenuOncePerKeyDown)
+{
+    CLevelRun run;
+    ASSERT_TRUE(run.Boot());
+    run.At(1, [] { Lua("load_level('demo') function StartIngameMenu() escapes = (escapes or 0) + 1 end"); });
+    run.At(5, [] { platform::test::InjectKeyDown(HGEK_ESCAPE); });
+    run.At(8, [] { platform::test::InjectKeyUp(HGEK_ESCAPE); });
+    run.At(10, [] { platform::test::InjectKeyDown(HGEK_ESCAPE); });
+    run.At(14, [] { EXPECT_EQ("2", Lua("return escapes")); });
+    run.Run();
+}
+
+TEST(PanelKeys, EscapeInTheDemoLevelGoesBackToTheMenu)
+{
+    CLevelRun run;
+    ASSERT_TRUE(run.Boot());
+    run.At(1, [] { Lua("load_level('demo')"); });
+    run.At(5, [] { platform::test::InjectKeyDown(HGEK_ESCAPE); });
+    run.At(8, [] {
+        EXPECT_EQ(nullptr, CurrentLevel());
+        EXPECT_EQ("menu", GetGameManager()->GetCurrentScreen()->GetName());
+    });
+    run.Run();
 }
