@@ -43,6 +43,7 @@ const std::vector<SStartupRegistration>& GetStartupRegistrations()
         {37, "RegisterTaskScriptClass", &RegisterTaskScriptClass},
         {38, "RegisterInventoryScriptClasses", &RegisterInventoryScriptClasses},
         {39, "RegisterGameStateScriptClasses", &RegisterGameStateScriptClasses},
+        {40, "RegisterPlayFieldScriptClass", &RegisterPlayFieldScriptClass},
         {41, "RegisterGameObjectScriptClass", &RegisterGameObjectScriptClass},
         {42, "RegisterSoundEntityBinding", &RegisterSoundEntityBinding},
         {43, "RegisterMusicEntityBinding", &RegisterMusicEntityBinding},

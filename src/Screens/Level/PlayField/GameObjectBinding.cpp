@@ -35,9 +35,10 @@ void FramesAttachToGameObject(CFramesEffector& effector, CGameObject* object)
     effector.AttachToGameObject(object);
 }
 
-void EffectorAttachToGameObject(CAutoRegisterAnimationEffector& effector, CGameObject* object)
+// By reference: nil stays with the entity overload (it would match both).
+void EffectorAttachToGameObject(CAutoRegisterAnimationEffector& effector, CGameObject& object)
 {
-    effector.AttachToGameObject(object);
+    effector.AttachToGameObject(&object);
 }
 
 // Adds a method to a declared class as one more overload of its name: both
