@@ -185,7 +185,8 @@ CImage Render(const Mask& body, Col base, Col outline)
             // Light from the upper left over the blurred mask's relief.
             const double gx = soft.At(x + 1, y) - soft.At(x - 1, y);
             const double gy = soft.At(x, y + 1) - soft.At(x, y - 1);
-            const double light = std::clamp(0.78 + 1.6 * (gx + gy) + 0.12 * (1 - double(y) / body.h), 0.35, 1.35);
+            const double light =
+                std::clamp(0.78 + 1.6 * (gx + gy) + 0.12 * (1 - double(y) / body.h), 0.35, 1.35);
             Col c = Scale(base, light);
             if (light > 1.15)
                 c = Mix(c, {1, 1, 1}, (light - 1.15) * 2.5);
@@ -370,47 +371,75 @@ CImage DrawRoom()
             img.At(x, y) = {ToByte(c.r), ToByte(c.g), ToByte(c.b), 255};
         }
     // Skirting board.
-    FillSdf(img, [](double x, double y) { return SdBox(x, y, 512, 478, 520, 9); },
-            [](double, double y) { return Mix(Col{0.25, 0.14, 0.08}, Col{0.15, 0.08, 0.05}, (y - 469) / 18); });
+    FillSdf(
+        img, [](double x, double y) { return SdBox(x, y, 512, 478, 520, 9); },
+        [](double, double y) {
+            return Mix(Col{0.25, 0.14, 0.08}, Col{0.15, 0.08, 0.05}, (y - 469) / 18);
+        });
     // A window with an evening sky, a moon and a frame.
-    FillSdf(img, [](double x, double y) { return SdBox(x, y, 760, 190, 150, 120, 6); },
-            [](double, double) { return Col{0.20, 0.11, 0.06}; });
-    FillSdf(img, [](double x, double y) { return SdBox(x, y, 760, 190, 136, 106, 2); },
-            [](double x, double y) {
-                Col sky = Mix(Col{0.12, 0.15, 0.38}, Col{0.92, 0.55, 0.32}, (y - 84) / 212);
-                return Scale(sky, 0.93 + 0.12 * Fbm(x / 60.0, y / 25.0, 21));
-            });
-    FillSdf(img, [](double x, double y) { return SdCircle(x, y, 820, 140, 22); },
-            [](double, double) { return Col{0.98, 0.95, 0.80}; });
-    FillSdf(img, [](double x, double y) { return Union(SdBox(x, y, 760, 190, 4, 106), SdBox(x, y, 760, 190, 136, 4)); },
-            [](double, double) { return Col{0.20, 0.11, 0.06}; });
+    FillSdf(
+        img, [](double x, double y) { return SdBox(x, y, 760, 190, 150, 120, 6); },
+        [](double, double) {
+            return Col{0.20, 0.11, 0.06};
+        });
+    FillSdf(
+        img, [](double x, double y) { return SdBox(x, y, 760, 190, 136, 106, 2); },
+        [](double x, double y)
+        {
+            Col sky = Mix(Col{0.12, 0.15, 0.38}, Col{0.92, 0.55, 0.32}, (y - 84) / 212);
+            return Scale(sky, 0.93 + 0.12 * Fbm(x / 60.0, y / 25.0, 21));
+        });
+    FillSdf(
+        img, [](double x, double y) { return SdCircle(x, y, 820, 140, 22); },
+        [](double, double) {
+            return Col{0.98, 0.95, 0.80};
+        });
+    FillSdf(
+        img,
+        [](double x, double y)
+        { return Union(SdBox(x, y, 760, 190, 4, 106), SdBox(x, y, 760, 190, 136, 4)); },
+        [](double, double) {
+            return Col{0.20, 0.11, 0.06};
+        });
     // A shelf with a shadow below it.
-    FillSdf(img, [](double x, double y) { return SdBox(x, y, 250, 214, 170, 26, 14); },
-            [](double, double) { return Col{0.10, 0.06, 0.05}; });
-    FillSdf(img, [](double x, double y) { return SdBox(x, y, 250, 200, 170, 9, 2); },
-            [](double x, double y) {
-                return Scale(Mix(Col{0.55, 0.34, 0.18}, Col{0.35, 0.20, 0.10}, (y - 191) / 18),
-                             0.85 + 0.3 * Fbm(x / 40.0, y / 4.0, 31));
-            });
+    FillSdf(
+        img, [](double x, double y) { return SdBox(x, y, 250, 214, 170, 26, 14); },
+        [](double, double) {
+            return Col{0.10, 0.06, 0.05};
+        });
+    FillSdf(
+        img, [](double x, double y) { return SdBox(x, y, 250, 200, 170, 9, 2); },
+        [](double x, double y)
+        {
+            return Scale(Mix(Col{0.55, 0.34, 0.18}, Col{0.35, 0.20, 0.10}, (y - 191) / 18),
+                         0.85 + 0.3 * Fbm(x / 40.0, y / 4.0, 31));
+        });
     // A framed painting: hills under a sky.
-    FillSdf(img, [](double x, double y) { return SdBox(x, y, 250, 330, 110, 70, 4); },
-            [](double, double) { return Col{0.62, 0.48, 0.18}; });
-    FillSdf(img, [](double x, double y) { return SdBox(x, y, 250, 330, 96, 56); },
-            [](double x, double y) {
-                const double hill = 340 + 18 * std::sin(x / 30.0) + 10 * std::sin(x / 13.0 + 1);
-                if (y > hill)
-                    return Scale(Col{0.25, 0.45, 0.22}, 0.85 + 0.3 * Fbm(x / 20.0, y / 20.0, 41));
-                return Mix(Col{0.55, 0.70, 0.90}, Col{0.95, 0.85, 0.70}, (y - 274) / 70);
-            });
+    FillSdf(
+        img, [](double x, double y) { return SdBox(x, y, 250, 330, 110, 70, 4); },
+        [](double, double) {
+            return Col{0.62, 0.48, 0.18};
+        });
+    FillSdf(
+        img, [](double x, double y) { return SdBox(x, y, 250, 330, 96, 56); },
+        [](double x, double y)
+        {
+            const double hill = 340 + 18 * std::sin(x / 30.0) + 10 * std::sin(x / 13.0 + 1);
+            if (y > hill)
+                return Scale(Col{0.25, 0.45, 0.22}, 0.85 + 0.3 * Fbm(x / 20.0, y / 20.0, 41));
+            return Mix(Col{0.55, 0.70, 0.90}, Col{0.95, 0.85, 0.70}, (y - 274) / 70);
+        });
     // A rug on the floor: an ellipse with a border and a pattern.
-    FillSdf(img, [](double x, double y) { return std::hypot((x - 512) / 330.0, (y - 620) / 95.0) * 95 - 95; },
-            [](double x, double y) {
-                const double r = std::hypot((x - 512) / 330.0, (y - 620) / 95.0);
-                Col c = r > 0.86 ? Col{0.72, 0.56, 0.22} : Col{0.55, 0.12, 0.12};
-                if (r < 0.86 && std::fmod(r * 10, 2.0) < 0.35)
-                    c = Col{0.80, 0.62, 0.30};
-                return Scale(c, 0.85 + 0.25 * Fbm(x / 8.0, y / 8.0, 51));
-            });
+    FillSdf(
+        img, [](double x, double y) { return std::hypot((x - 512) / 330.0, (y - 620) / 95.0) * 95 - 95; },
+        [](double x, double y)
+        {
+            const double r = std::hypot((x - 512) / 330.0, (y - 620) / 95.0);
+            Col c = r > 0.86 ? Col{0.72, 0.56, 0.22} : Col{0.55, 0.12, 0.12};
+            if (r < 0.86 && std::fmod(r * 10, 2.0) < 0.35)
+                c = Col{0.80, 0.62, 0.30};
+            return Scale(c, 0.85 + 0.25 * Fbm(x / 8.0, y / 8.0, 51));
+        });
     // A warm glow from the window over everything.
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x)
@@ -428,13 +457,16 @@ CImage DrawRoom()
 CImage Plate(int w, int h, Col top, Col bottom, Col border, double radius, int seed)
 {
     CImage img(w, h);
-    FillSdf(img, [&](double x, double y) { return SdBox(x, y, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, radius); },
-            [&](double x, double y) {
-                const double edge = -SdBox(x, y, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, radius);
-                if (edge < 4)
-                    return border;
-                return Scale(Mix(top, bottom, y / h), 0.88 + 0.24 * Fbm(x / 30.0, y / 10.0, seed));
-            });
+    FillSdf(
+        img,
+        [&](double x, double y) { return SdBox(x, y, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, radius); },
+        [&](double x, double y)
+        {
+            const double edge = -SdBox(x, y, w / 2.0, h / 2.0, w / 2.0 - 1, h / 2.0 - 1, radius);
+            if (edge < 4)
+                return border;
+            return Scale(Mix(top, bottom, y / h), 0.88 + 0.24 * Fbm(x / 30.0, y / 10.0, seed));
+        });
     return img;
 }
 
@@ -442,21 +474,24 @@ CImage Disc(int size, Col c, Col border, int teeth)
 {
     CImage img(size, size);
     const double cx = size / 2.0, r = size / 2.0 - 2;
-    FillSdf(img,
-            [&](double x, double y) {
-                double d = SdCircle(x, y, cx, cx, r * (teeth ? 0.82 : 1.0));
-                if (teeth)
-                {
-                    const double a = std::atan2(y - cx, x - cx);
-                    const double tooth = std::cos(a * teeth) > 0.3 ? r : r * 0.82;
-                    d = std::min(d, SdCircle(x, y, cx, cx, tooth));
-                }
-                return Subtract(d, SdCircle(x, y, cx, cx, r * 0.22));
-            },
-            [&](double x, double y) {
-                const double rr = std::hypot(x - cx, y - cx);
-                return rr > r * 0.78 ? border : Scale(c, 0.8 + 0.4 * (1 - (x + y) / (2.0 * size)));
-            });
+    FillSdf(
+        img,
+        [&](double x, double y)
+        {
+            double d = SdCircle(x, y, cx, cx, r * (teeth ? 0.82 : 1.0));
+            if (teeth)
+            {
+                const double a = std::atan2(y - cx, x - cx);
+                const double tooth = std::cos(a * teeth) > 0.3 ? r : r * 0.82;
+                d = std::min(d, SdCircle(x, y, cx, cx, tooth));
+            }
+            return Subtract(d, SdCircle(x, y, cx, cx, r * 0.22));
+        },
+        [&](double x, double y)
+        {
+            const double rr = std::hypot(x - cx, y - cx);
+            return rr > r * 0.78 ? border : Scale(c, 0.8 + 0.4 * (1 - (x + y) / (2.0 * size)));
+        });
     return img;
 }
 
@@ -487,14 +522,14 @@ int main(int argc, char** argv)
         Col colour;
     };
     const Pictogram pictograms[] = {
-        {"knight", 0x265E, 110, {0.90, 0.88, 0.80}},  {"queen", 0x265B, 110, {0.85, 0.80, 0.95}},
-        {"rook", 0x265C, 100, {0.95, 0.85, 0.70}},    {"umbrella", 0x2602, 120, {0.85, 0.25, 0.30}},
-        {"anchor", 0x2693, 110, {0.55, 0.62, 0.70}},  {"cup", 0x2615, 100, {0.95, 0.92, 0.85}},
+        {"knight", 0x265E, 110, {0.90, 0.88, 0.80}},   {"queen", 0x265B, 110, {0.85, 0.80, 0.95}},
+        {"rook", 0x265C, 100, {0.95, 0.85, 0.70}},     {"umbrella", 0x2602, 120, {0.85, 0.25, 0.30}},
+        {"anchor", 0x2693, 110, {0.55, 0.62, 0.70}},   {"cup", 0x2615, 100, {0.95, 0.92, 0.85}},
         {"scissors", 0x2702, 100, {0.75, 0.78, 0.82}}, {"airplane", 0x2708, 110, {0.40, 0.60, 0.85}},
-        {"gear", 0x2699, 100, {0.70, 0.60, 0.35}},    {"envelope", 0x2709, 100, {0.95, 0.90, 0.75}},
-        {"feather", 0x2712, 110, {0.30, 0.45, 0.75}}, {"snowflake", 0x2744, 100, {0.75, 0.90, 1.00}},
+        {"gear", 0x2699, 100, {0.70, 0.60, 0.35}},     {"envelope", 0x2709, 100, {0.95, 0.90, 0.75}},
+        {"feather", 0x2712, 110, {0.30, 0.45, 0.75}},  {"snowflake", 0x2744, 100, {0.75, 0.90, 1.00}},
         {"shamrock", 0x2618, 100, {0.30, 0.70, 0.30}}, {"phone", 0x260E, 100, {0.20, 0.20, 0.22}},
-        {"star", 0x2605, 100, {1.00, 0.85, 0.25}},    {"music", 0x266B, 100, {0.60, 0.30, 0.65}},
+        {"star", 0x2605, 100, {1.00, 0.85, 0.25}},     {"music", 0x266B, 100, {0.60, 0.30, 0.65}},
     };
     const Col ink{0.08, 0.05, 0.04};
     for (const Pictogram& p : pictograms)
@@ -512,8 +547,10 @@ int main(int argc, char** argv)
         Col colour;
     };
     const Drawn drawn[] = {
-        {"key", 130, 80, &KeySdf, {0.92, 0.75, 0.30}},   {"chest", 160, 124, &ChestSdf, {0.55, 0.33, 0.16}},
-        {"candle", 60, 160, &CandleSdf, {0.96, 0.93, 0.82}}, {"coin", 80, 80, &CoinSdf, {1.00, 0.80, 0.20}},
+        {"key", 130, 80, &KeySdf, {0.92, 0.75, 0.30}},
+        {"chest", 160, 124, &ChestSdf, {0.55, 0.33, 0.16}},
+        {"candle", 60, 160, &CandleSdf, {0.96, 0.93, 0.82}},
+        {"coin", 80, 80, &CoinSdf, {1.00, 0.80, 0.20}},
         {"book", 120, 90, &BookSdf, {0.45, 0.15, 0.20}},
     };
     for (const Drawn& d : drawn)
@@ -523,41 +560,88 @@ int main(int argc, char** argv)
         {
             // The lid's seam, two iron bands and the lock.
             const double cx = img.Width() / 2.0;
-            FillSdf(img, [&](double x, double y) { return SdBox(x, y, cx, 52, 68, 2.5); },
-                    [](double, double) { return Col{0.12, 0.07, 0.04}; });
+            FillSdf(
+                img, [&](double x, double y) { return SdBox(x, y, cx, 52, 68, 2.5); },
+                [](double, double) {
+                    return Col{0.12, 0.07, 0.04};
+                });
             for (double bx : {cx - 44, cx + 44})
-                FillSdf(img, [&](double x, double y) { return SdBox(x, y, bx, 60, 6, 54, 1); },
-                        [](double, double y) { return Mix(Col{0.55, 0.55, 0.58}, Col{0.30, 0.30, 0.33}, y / 120); });
-            FillSdf(img, [&](double x, double y) { return SdBox(x, y, cx, 60, 12, 14, 3); },
-                    [](double, double) { return Col{0.95, 0.78, 0.30}; });
-            FillSdf(img, [&](double x, double y) { return Union(SdCircle(x, y, cx, 57, 3.5), SdBox(x, y, cx, 64, 1.5, 6)); },
-                    [](double, double) { return Col{0.10, 0.06, 0.03}; });
+                FillSdf(
+                    img, [&](double x, double y) { return SdBox(x, y, bx, 60, 6, 54, 1); },
+                    [](double, double y) {
+                        return Mix(Col{0.55, 0.55, 0.58}, Col{0.30, 0.30, 0.33}, y / 120);
+                    });
+            FillSdf(
+                img, [&](double x, double y) { return SdBox(x, y, cx, 60, 12, 14, 3); },
+                [](double, double) {
+                    return Col{0.95, 0.78, 0.30};
+                });
+            FillSdf(
+                img,
+                [&](double x, double y)
+                { return Union(SdCircle(x, y, cx, 57, 3.5), SdBox(x, y, cx, 64, 1.5, 6)); },
+                [](double, double) {
+                    return Col{0.10, 0.06, 0.03};
+                });
         }
         ok = Save(img, out + d.name + ".png") && ok;
     }
 
     // Panel: backgrounds, ornaments, buttons, the hourglass and the note book.
-    ok = Save(Plate(1024, 96, {0.36, 0.22, 0.12}, {0.18, 0.10, 0.06}, {0.70, 0.55, 0.25}, 18, 61), out + "panel.png") && ok;
-    ok = Save(Plate(1024, 96, {0.25, 0.30, 0.40}, {0.10, 0.12, 0.20}, {0.70, 0.70, 0.80}, 18, 62), out + "panel_comics.png") && ok;
-    ok = Save(Plate(600, 120, {0.90, 0.86, 0.72}, {0.75, 0.68, 0.50}, {0.35, 0.25, 0.15}, 24, 63), out + "monolog.png") && ok;
-    ok = Save(Plate(190, 100, {0.50, 0.34, 0.16}, {0.30, 0.18, 0.08}, {0.80, 0.65, 0.30}, 40, 64), out + "ornament.png") && ok;
+    ok = Save(Plate(1024, 96, {0.36, 0.22, 0.12}, {0.18, 0.10, 0.06}, {0.70, 0.55, 0.25}, 18, 61),
+              out + "panel.png") &&
+         ok;
+    ok = Save(Plate(1024, 96, {0.25, 0.30, 0.40}, {0.10, 0.12, 0.20}, {0.70, 0.70, 0.80}, 18, 62),
+              out + "panel_comics.png") &&
+         ok;
+    ok = Save(Plate(600, 120, {0.90, 0.86, 0.72}, {0.75, 0.68, 0.50}, {0.35, 0.25, 0.15}, 24, 63),
+              out + "monolog.png") &&
+         ok;
+    ok = Save(Plate(190, 100, {0.50, 0.34, 0.16}, {0.30, 0.18, 0.08}, {0.80, 0.65, 0.30}, 40, 64),
+              out + "ornament.png") &&
+         ok;
     ok = Save(Disc(80, {0.70, 0.58, 0.30}, {0.35, 0.25, 0.10}, 10), out + "mechanism.png") && ok;
     ok = Save(Disc(60, {0.60, 0.50, 0.28}, {0.30, 0.20, 0.08}, 8), out + "wheel.png") && ok;
-    ok = Save(Plate(100, 40, {0.55, 0.20, 0.15}, {0.35, 0.10, 0.08}, {0.90, 0.75, 0.35}, 12, 65), out + "button_menu.png") && ok;
-    ok = Save(Plate(120, 44, {0.25, 0.50, 0.30}, {0.12, 0.30, 0.15}, {0.90, 0.80, 0.40}, 14, 66), out + "button_hint.png") && ok;
-    ok = Save(Plate(120, 44, {0.30, 0.35, 0.60}, {0.15, 0.18, 0.35}, {0.90, 0.80, 0.40}, 14, 67), out + "button_skip.png") && ok;
-    ok = Save(Plate(70, 60, {0.85, 0.80, 0.60}, {0.65, 0.55, 0.35}, {0.30, 0.20, 0.10}, 6, 68), out + "note.png") && ok;
-    ok = Save(Plate(130, 60, {0.95, 0.92, 0.80}, {0.80, 0.72, 0.55}, {0.30, 0.20, 0.10}, 6, 69), out + "note_open.png") && ok;
+    ok = Save(Plate(100, 40, {0.55, 0.20, 0.15}, {0.35, 0.10, 0.08}, {0.90, 0.75, 0.35}, 12, 65),
+              out + "button_menu.png") &&
+         ok;
+    ok = Save(Plate(120, 44, {0.25, 0.50, 0.30}, {0.12, 0.30, 0.15}, {0.90, 0.80, 0.40}, 14, 66),
+              out + "button_hint.png") &&
+         ok;
+    ok = Save(Plate(120, 44, {0.30, 0.35, 0.60}, {0.15, 0.18, 0.35}, {0.90, 0.80, 0.40}, 14, 67),
+              out + "button_skip.png") &&
+         ok;
+    ok = Save(Plate(70, 60, {0.85, 0.80, 0.60}, {0.65, 0.55, 0.35}, {0.30, 0.20, 0.10}, 6, 68),
+              out + "note.png") &&
+         ok;
+    ok = Save(Plate(130, 60, {0.95, 0.92, 0.80}, {0.80, 0.72, 0.55}, {0.30, 0.20, 0.10}, 6, 69),
+              out + "note_open.png") &&
+         ok;
     {
         // The hourglass: a glass outline and its sand, both 36 x 116.
         CImage glass(36, 116), sand(36, 116);
         auto waist = [](double y) { return 4 + 12 * std::fabs(y - 58) / 58; };
-        FillSdf(glass, [&](double x, double y) { return std::fabs(x - 18) - waist(y) - 2 + (y < 2 || y > 114 ? 20 : 0); },
-                [](double, double) { return Col{0.75, 0.85, 0.95}; });
-        FillSdf(glass, [](double x, double y) { return Union(SdBox(x, y, 18, 4, 18, 4, 2), SdBox(x, y, 18, 112, 18, 4, 2)); },
-                [](double, double) { return Col{0.45, 0.28, 0.12}; });
-        FillSdf(sand, [&](double x, double y) { return std::fabs(x - 18) - waist(y) + 1 + (y < 9 || y > 108 ? 20 : 0); },
-                [](double, double y) { return Mix(Col{0.98, 0.85, 0.45}, Col{0.85, 0.62, 0.25}, y / 116); });
+        FillSdf(
+            glass,
+            [&](double x, double y)
+            { return std::fabs(x - 18) - waist(y) - 2 + (y < 2 || y > 114 ? 20 : 0); },
+            [](double, double) {
+                return Col{0.75, 0.85, 0.95};
+            });
+        FillSdf(
+            glass,
+            [](double x, double y)
+            { return Union(SdBox(x, y, 18, 4, 18, 4, 2), SdBox(x, y, 18, 112, 18, 4, 2)); },
+            [](double, double) {
+                return Col{0.45, 0.28, 0.12};
+            });
+        FillSdf(
+            sand,
+            [&](double x, double y)
+            { return std::fabs(x - 18) - waist(y) + 1 + (y < 9 || y > 108 ? 20 : 0); },
+            [](double, double y) {
+                return Mix(Col{0.98, 0.85, 0.45}, Col{0.85, 0.62, 0.25}, y / 116);
+            });
         ok = Save(glass, out + "glass_back.png") && ok;
         ok = Save(sand, out + "glass_fill.png") && ok;
     }
@@ -576,7 +660,9 @@ int main(int argc, char** argv)
         ok = Save(strip, out + "timer_flash.png") && ok;
     }
     // Inventory: a bar for the slots and a fully transparent anchor.
-    ok = Save(Plate(800, 64, {0.30, 0.20, 0.12}, {0.16, 0.10, 0.06}, {0.70, 0.55, 0.25}, 16, 70), out + "inventory_bar.png") && ok;
+    ok = Save(Plate(800, 64, {0.30, 0.20, 0.12}, {0.16, 0.10, 0.06}, {0.70, 0.55, 0.25}, 16, 70),
+              out + "inventory_bar.png") &&
+         ok;
     ok = Save(CImage(8, 8), out + "tool_anchor.png") && ok;
 
     FT_Done_Face(face);

@@ -123,7 +123,8 @@ void CInventory::SetToolsAnchor(CGameObject* anchor)
 void CInventory::AddTool(const std::string& name, ToolInfo info)
 {
     CPlayField* field = m_level ? m_level->GetPlayField() : nullptr;
-    auto take = [&](CGameObject* object, ZelvoFramework::CEntity* parent) {
+    auto take = [&](CGameObject* object, ZelvoFramework::CEntity* parent)
+    {
         if (m_level)
             m_level->UnregisterObject(object);
         if (field)
@@ -216,7 +217,8 @@ void CInventory::MoveToolToFreeSlot(const std::string& name, float time)
         ReattachTool(name);
         return;
     }
-    auto fly = [](CGameObject* what, float fromX, float fromY, const hgeVector& to, float duration) {
+    auto fly = [](CGameObject* what, float fromX, float fromY, const hgeVector& to, float duration)
+    {
         CAutoRegisterAnimationEffector* effector = new CAutoRegisterAnimationEffector();
         effector->AttachTo(what);
         effector->SetMode(ZelvoFramework::EModeForward);

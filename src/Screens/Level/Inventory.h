@@ -20,7 +20,7 @@ class IAction;
 
 class CInventory : public CGameScreen, public IGameObjectContainer
 {
-public:
+  public:
     struct ToolInfo
     {
         ToolInfo() : m_tool(nullptr), m_icon(nullptr), m_effector(nullptr) {}
@@ -43,10 +43,10 @@ public:
     explicit CInventory(CLevelScreen* level);
     ~CInventory() override;
 
-    void Update(float dt) override;   // 1
-    void Render() override {}         // 2
-    void OnActivate() override {}     // 8
-    void OnDeactivate() override {}   // 9
+    void Update(float dt) override;                           // 1
+    void Render() override {}                                 // 2
+    void OnActivate() override {}                             // 8
+    void OnDeactivate() override {}                           // 9
     void ButtonPress(const std::string& buttonName) override; // 19
 
     void OnButtonReleased(const std::string&) override {}
@@ -85,7 +85,7 @@ public:
     void ForgetLevel() { m_level = nullptr; }
     void OnContainedObjectDeleted(CGameObject* object) override;
 
-private:
+  private:
     void Watch(CGameObject* object);
     // Destroys the effectors moving the object.
     static void StopFlights(CGameObject* object);

@@ -60,38 +60,41 @@ hgeVector ToolPosition(const CInventory& inventory, int index)
 bool RegisterInventoryScriptClasses()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        using namespace luabind;
-        module(manager->GetLuaState())[
-            class_<ToolInfo>("ToolInfo")
-                .def(constructor<CGameObject*, CGameObject*>())
-                .def_readwrite("m_tool", &ToolInfo::m_tool)
-                .def_readwrite("m_icon", &ToolInfo::m_icon)
-                .def("ClearEffector", &ToolInfo::ClearEffector),
-            class_<CInventory, bases<CGameScreen, ZelvoFramework::CButtonListener>, EntityHolder<CInventory> >(
-                "CInventory")
-                .def("HasTools", &CInventory::HasTools)
-                .def("Update", &UpdateInventory)
-                .def("Render", &RenderInventory)
-                .def("AddTool", &CInventory::AddTool)
-                .def("RemoveTool", &CInventory::RemoveTool)
-                .def("IsTool", &IsToolByName)
-                .def("IsTool", &IsToolByObject)
-                .def("GetToolInfo", &CInventory::GetToolInfo)
-                .def("GetToolName", &ToolNameByObject)
-                .def("GetToolName", &ToolNameByIndex)
-                .def("MoveToolToFreeSlot", &CInventory::MoveToolToFreeSlot)
-                .def("IsToolMoving", &CInventory::IsToolMoving)
-                .def("SetToolsVisible", &CInventory::SetToolsVisible)
-                .def("IsToolsVisible", &CInventory::IsToolsVisible)
-                .def("SetToolsAnchor", &CInventory::SetToolsAnchor)
-                .def("GetObjectUnderMouse", &CInventory::GetObjectUnderMouse)
-                .def("GetToolsCount", &CInventory::GetToolsCount)
-                .def("GetToolPosition", &ToolPosition)
-                .def("GetAnchorPosition", &CInventory::GetAnchorPosition)
-        ];
-    });
+    std::call_once(
+        once,
+        []
+        {
+            CScriptManager* manager = CScriptManager::GetInstance();
+            auto lock = manager->Lock();
+            using namespace luabind;
+            module(
+                manager
+                    ->GetLuaState())[class_<ToolInfo>("ToolInfo")
+                                         .def(constructor<CGameObject*, CGameObject*>())
+                                         .def_readwrite("m_tool", &ToolInfo::m_tool)
+                                         .def_readwrite("m_icon", &ToolInfo::m_icon)
+                                         .def("ClearEffector", &ToolInfo::ClearEffector),
+                                     class_<CInventory, bases<CGameScreen, ZelvoFramework::CButtonListener>,
+                                            EntityHolder<CInventory>>("CInventory")
+                                         .def("HasTools", &CInventory::HasTools)
+                                         .def("Update", &UpdateInventory)
+                                         .def("Render", &RenderInventory)
+                                         .def("AddTool", &CInventory::AddTool)
+                                         .def("RemoveTool", &CInventory::RemoveTool)
+                                         .def("IsTool", &IsToolByName)
+                                         .def("IsTool", &IsToolByObject)
+                                         .def("GetToolInfo", &CInventory::GetToolInfo)
+                                         .def("GetToolName", &ToolNameByObject)
+                                         .def("GetToolName", &ToolNameByIndex)
+                                         .def("MoveToolToFreeSlot", &CInventory::MoveToolToFreeSlot)
+                                         .def("IsToolMoving", &CInventory::IsToolMoving)
+                                         .def("SetToolsVisible", &CInventory::SetToolsVisible)
+                                         .def("IsToolsVisible", &CInventory::IsToolsVisible)
+                                         .def("SetToolsAnchor", &CInventory::SetToolsAnchor)
+                                         .def("GetObjectUnderMouse", &CInventory::GetObjectUnderMouse)
+                                         .def("GetToolsCount", &CInventory::GetToolsCount)
+                                         .def("GetToolPosition", &ToolPosition)
+                                         .def("GetAnchorPosition", &CInventory::GetAnchorPosition)];
+        });
     return true;
 }

@@ -89,8 +89,8 @@ CLevelScreen* LoadLevel(const std::string& scenePath)
 // --- Construction -------------------------------------------------------------
 
 CLevelScreen::CLevelScreen(const std::string& scenePath)
-    : CGameScreen(scenePath), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr), m_flightsInProgress(0),
-      m_playPaused(false)
+    : CGameScreen(scenePath), m_playField(nullptr), m_panel(nullptr), m_inventory(nullptr),
+      m_flightsInProgress(0), m_playPaused(false)
 {
     m_inventory = new CInventory(this);
     m_inventory->AttachTo(this);
@@ -356,14 +356,17 @@ void CLevelScreen::OnObjectFound(CGameObject* object)
     // Timed work holds a checked handle: an object deleted meanwhile is skipped.
     const unsigned flight = ++m_flightSerial;
     m_timer.Add(
-        [this, object, flight] {
+        [this, object, flight]
+        {
             if (IsFlying(object, flight))
-                object->AddParticleSystem("data/ParticleSystem/ObjectMoveTail.psi", "ZoneHighlightParticle", true);
+                object->AddParticleSystem("data/ParticleSystem/ObjectMoveTail.psi", "ZoneHighlightParticle",
+                                          true);
         },
         1.1f, MakeActionLabel(__FILE__, 339, __PRETTY_FUNCTION__), false, 0.0f, -1.0f);
     ++m_flightsInProgress;
     m_timer.Add(
-        [this, object, flight] {
+        [this, object, flight]
+        {
             if (IsFlying(object, flight))
                 OnObjectAddToPanel(object);
         },
@@ -404,7 +407,8 @@ void CLevelScreen::OnObjectAddToPanel(CGameObject* object)
     m_flightOf.erase(object);
     m_fadingObjects.insert(object);
     m_timer.Add(
-        [this, object] {
+        [this, object]
+        {
             if (m_fadingObjects.erase(object))
             {
                 object->RemoveContainer(this);

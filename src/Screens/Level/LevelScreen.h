@@ -22,7 +22,7 @@ class CPlayField;
 
 class CLevelScreen : public CGameScreen, public CQuestionListener, public IGameObjectContainer
 {
-public:
+  public:
     static const int kMaxTasks = 13;
 
     // Builds the inventory, the panel and the play field (which runs the
@@ -30,10 +30,10 @@ public:
     explicit CLevelScreen(const std::string& scenePath);
     ~CLevelScreen() override;
 
-    void OnActivate() override;   // 8
-    void OnDeactivate() override; // 9
+    void OnActivate() override;                               // 8
+    void OnDeactivate() override;                             // 9
     void ButtonPress(const std::string& buttonName) override; // 19
-    virtual void DestroySelf();   // 23
+    virtual void DestroySelf();                               // 23
 
     // Button-listener slots 1 to 3 say nothing to the scripts.
     void OnButtonReleased(const std::string&) override {}
@@ -79,7 +79,7 @@ public:
     // A flying or fading object was deleted (whoever deleted it).
     void OnContainedObjectDeleted(CGameObject* object) override;
 
-private:
+  private:
     bool IsFlying(CGameObject* object, unsigned flight) const;
 
     std::function<void()> m_onAllItemsFound;

@@ -38,28 +38,30 @@ void DestroySelf(CLevelScreen& level)
 bool RegisterLevelScreenScriptClass()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        using namespace luabind;
-        module(manager->GetLuaState())[
-            class_<CQuestionListener>("QuestionListener"),
-            class_<CLevelScreen, bases<CScreenEx, ZelvoFramework::CButtonListener, CQuestionListener>,
-                   EntityHolder<CLevelScreen> >("CLevelScreen")
-                .def(constructor<const std::string&>())
-                .def("AddTask", &AddTask)
-                .def("IsTaskObject", &CLevelScreen::IsTaskObject)
-                .def("HasTaskObjects", &CLevelScreen::HasTaskObjects)
-                .def("GetPanel", &CLevelScreen::GetPanel)
-                .def("GetInventory", &CLevelScreen::GetInventory)
-                .def("GetNTasks", &CLevelScreen::GetNTasks)
-                .def("GetTask", &CLevelScreen::GetTask)
-                .def("HasTask", &CLevelScreen::HasTask)
-                .def("ExitToMenu", &CLevelScreen::ExitToMenu)
-                .def("DestroySelf", &DestroySelf)
-                .def("RemoveTasksActiveStates", &RemoveTasksActiveStates),
-            def("load_level", &LoadLevel)
-        ];
-    });
+    std::call_once(
+        once,
+        []
+        {
+            CScriptManager* manager = CScriptManager::GetInstance();
+            auto lock = manager->Lock();
+            using namespace luabind;
+            module(manager->GetLuaState())
+                [class_<CQuestionListener>("QuestionListener"),
+                 class_<CLevelScreen, bases<CScreenEx, ZelvoFramework::CButtonListener, CQuestionListener>,
+                        EntityHolder<CLevelScreen>>("CLevelScreen")
+                     .def(constructor<const std::string&>())
+                     .def("AddTask", &AddTask)
+                     .def("IsTaskObject", &CLevelScreen::IsTaskObject)
+                     .def("HasTaskObjects", &CLevelScreen::HasTaskObjects)
+                     .def("GetPanel", &CLevelScreen::GetPanel)
+                     .def("GetInventory", &CLevelScreen::GetInventory)
+                     .def("GetNTasks", &CLevelScreen::GetNTasks)
+                     .def("GetTask", &CLevelScreen::GetTask)
+                     .def("HasTask", &CLevelScreen::HasTask)
+                     .def("ExitToMenu", &CLevelScreen::ExitToMenu)
+                     .def("DestroySelf", &DestroySelf)
+                     .def("RemoveTasksActiveStates", &RemoveTasksActiveStates),
+                 def("load_level", &LoadLevel)];
+        });
     return true;
 }

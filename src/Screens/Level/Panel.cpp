@@ -26,7 +26,8 @@
 #include "Screens/Level/PlayField/PlayField.h"
 #include "Screens/Level/Task.h"
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -93,9 +94,9 @@ void TimedChange(CEntity* widget, int track, float from, float to)
 } // namespace
 
 CPanel::CPanel(CLevelScreen* level)
-    : CGameScreen(""), m_background(nullptr), m_level(level), m_taskTextsVisible(false), m_objectUnderMouse(nullptr),
-      m_delayTimer(0.0f), m_hintTimerStopped(true), m_mode(-1), m_maxSkipDelay(90.0f), m_maxHintDelay(90.0f),
-      m_textScale(0.9f), m_textListener(this)
+    : CGameScreen(""), m_background(nullptr), m_level(level), m_taskTextsVisible(false),
+      m_objectUnderMouse(nullptr), m_delayTimer(0.0f), m_hintTimerStopped(true), m_mode(-1),
+      m_maxSkipDelay(90.0f), m_maxHintDelay(90.0f), m_textScale(0.9f), m_textListener(this)
 {
     CScriptManager::GetInstance()->DoFile("data/lua/screens/panel.lua");
     CallLevelScript("PanelOnSceneLoad", this);
@@ -268,7 +269,8 @@ void CPanel::SetDelayTimer(float t)
         for (const char* name : {"hint", "skip"})
             if (CGameObject* widget = HasObject(name) ? GetObject(name) : nullptr)
                 widget->GetAnimation().SetColor(0xFF888888);
-        if (CGameObject* flash = HasObject("timer_activation_anim") ? GetObject("timer_activation_anim") : nullptr)
+        if (CGameObject* flash =
+                HasObject("timer_activation_anim") ? GetObject("timer_activation_anim") : nullptr)
         {
             CAnimation& animation = flash->GetAnimation();
             const float fps = animation.GetSpeed();
@@ -331,7 +333,8 @@ void CPanel::GetTaskText(CTask& task, CTextEntity* text)
     }
     else
     {
-        text->SetText(std::to_string(n) + " " + (strings ? strings->GetString(task.GetTextPlural()) : task.GetTextPlural()));
+        text->SetText(std::to_string(n) + " " +
+                      (strings ? strings->GetString(task.GetTextPlural()) : task.GetTextPlural()));
     }
     if (text->GetText().empty())
         CGameLog::GetInstance().Warning("Task text is empty for " + CGameLog::Escape(task.GetTextSingular()));
@@ -483,14 +486,15 @@ void CPanel::FillTaskList()
 
 STaskColumns ComputeTaskColumns(const std::vector<float>& widths, int rows)
 {
-    std::vector<std::pair<float, int> > measured;
+    std::vector<std::pair<float, int>> measured;
     for (size_t i = 0; i < widths.size(); ++i)
         measured.emplace_back(widths[i], static_cast<int>(i));
     std::stable_sort(measured.begin(), measured.end(),
-                     [](const std::pair<float, int>& a, const std::pair<float, int>& b) { return a.first < b.first; });
+                     [](const std::pair<float, int>& a, const std::pair<float, int>& b)
+                     { return a.first < b.first; });
     // Columns in pairs: the widest remaining (of equal widths the last
     // measured), then the narrowest remaining (the first measured).
-    std::deque<std::pair<float, int> > pairs(measured.begin(), measured.end());
+    std::deque<std::pair<float, int>> pairs(measured.begin(), measured.end());
     STaskColumns columns;
     bool wide = true;
     while (!pairs.empty())
@@ -551,9 +555,15 @@ void CPanel::Move(const std::string& name, int track, float to)
     float from = 0.0f;
     switch (track)
     {
-    case ZelvoFramework::ETrackX: from = widget->GetX(); break;
-    case ZelvoFramework::ETrackY: from = widget->GetY(); break;
-    default: from = widget->GetOpacity(); break;
+    case ZelvoFramework::ETrackX:
+        from = widget->GetX();
+        break;
+    case ZelvoFramework::ETrackY:
+        from = widget->GetY();
+        break;
+    default:
+        from = widget->GetOpacity();
+        break;
     }
     TimedChange(widget, track, from, to);
 }
@@ -608,8 +618,8 @@ void CPanel::SetMode(EPanelMode mode)
     // 1. Out of the comics view.
     if (old == 2)
     {
-        for (const char* name : {"left", "button_menu", "button_r_hint", "button_r_skip", "sand_glass_back",
-                                 "sand_glass_fill"})
+        for (const char* name :
+             {"left", "button_menu", "button_r_hint", "button_r_skip", "sand_glass_back", "sand_glass_fill"})
             MoveBy(name, 240.0f);
         for (const char* name : {"right", "mechanism", "WheelRight", "note", "note_open"})
             MoveBy(name, -240.0f);

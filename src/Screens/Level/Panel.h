@@ -27,8 +27,14 @@ typedef int EPanelMode;
 
 // The task list's grid: 4 columns, rows 20 apart, the first column at x -300
 // (local to the panel background).
-inline int TaskRows(int tasks) { return (tasks + 3) / 4; }
-inline float TaskFirstRowY(int rows) { return -20.0f + (3 - rows) * 20.0f; }
+inline int TaskRows(int tasks)
+{
+    return (tasks + 3) / 4;
+}
+inline float TaskFirstRowY(int rows)
+{
+    return -20.0f + (3 - rows) * 20.0f;
+}
 // The order of the lines: indexes into the measured widths, column by
 // column (a wide column, then a narrow one, and so on), and each column's
 // largest width (filled up with 0 to four columns).
@@ -43,15 +49,15 @@ std::vector<float> TaskColumnX(const std::deque<float>& columnWidths);
 
 class CPanel : public CGameScreen, public CQuestionListener, public IGameObjectContainer
 {
-public:
+  public:
     static const char* const kFontPath;
 
     explicit CPanel(CLevelScreen* level);
     ~CPanel() override;
 
-    void Update(float dt) override;      // 1
-    void OnActivate() override {}        // 8
-    void OnDeactivate() override;        // 9
+    void Update(float dt) override;                           // 1
+    void OnActivate() override {}                             // 8
+    void OnDeactivate() override;                             // 9
     void ButtonPress(const std::string& buttonName) override; // 19
 
     void OnButtonReleased(const std::string&) override {}
@@ -101,16 +107,16 @@ public:
     void ForgetLevel() { m_level = nullptr; }
     void OnContainedObjectDeleted(CGameObject* object) override;
 
-private:
+  private:
     // The panel's own button listener, handed to its text entities.
     class CTextListener : public ZelvoFramework::CButtonListener
     {
-    public:
+      public:
         explicit CTextListener(CPanel* panel) : m_panel(panel) {}
         void OnButtonPressed(const std::string& name) override { m_panel->ButtonPress(name); }
         void OnButtonMouseEnter(const std::string& name) override { m_panel->OnButtonMouseEnter(name); }
 
-    private:
+      private:
         CPanel* m_panel;
     };
 

@@ -7,7 +7,7 @@
 
 class CTask
 {
-public:
+  public:
     explicit CTask(const std::string& name);
     CTask(const std::string& singular, const std::string& plural);
 
@@ -27,7 +27,7 @@ public:
     // The flight of a found object ended.
     void RemoveFoundObject(const std::string& name) { m_objectsFound.erase(name); }
 
-private:
+  private:
     std::string m_textSingular;
     std::string m_textPlural;
     std::set<std::string> m_objectsToFind;

@@ -11,21 +11,22 @@
 bool RegisterTaskScriptClass()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        using namespace luabind;
-        module(manager->GetLuaState())[
-            class_<CTask>("CTask")
-                .def(constructor<const std::string&>())
-                .def(constructor<const std::string&, const std::string&>())
-                .def("AddObject", &CTask::AddObject)
-                .def("HasObject", &CTask::HasObject)
-                .def("GetTextSingular", &CTask::GetTextSingular)
-                .def("GetTextPlural", &CTask::GetTextPlural)
-                .def("GetNumberOfObjects", &CTask::GetNumberOfObjects)
-                .def("OnObjectFound", &CTask::OnObjectFound)
-        ];
-    });
+    std::call_once(
+        once,
+        []
+        {
+            CScriptManager* manager = CScriptManager::GetInstance();
+            auto lock = manager->Lock();
+            using namespace luabind;
+            module(manager->GetLuaState())[class_<CTask>("CTask")
+                                               .def(constructor<const std::string&>())
+                                               .def(constructor<const std::string&, const std::string&>())
+                                               .def("AddObject", &CTask::AddObject)
+                                               .def("HasObject", &CTask::HasObject)
+                                               .def("GetTextSingular", &CTask::GetTextSingular)
+                                               .def("GetTextPlural", &CTask::GetTextPlural)
+                                               .def("GetNumberOfObjects", &CTask::GetNumberOfObjects)
+                                               .def("OnObjectFound", &CTask::OnObjectFound)];
+        });
     return true;
 }

@@ -41,7 +41,8 @@ void CompareFrame(CGameHarness& harness, const std::string& name)
         return;
     }
     platform::render::CImage ref;
-    ASSERT_TRUE(platform::render::ReadPng(reference, ref)) << reference << " missing: run with UPDATE_REFERENCE=1";
+    ASSERT_TRUE(platform::render::ReadPng(reference, ref))
+        << reference << " missing: run with UPDATE_REFERENCE=1";
     ASSERT_EQ(ref.width, w);
     ASSERT_EQ(ref.height, h);
     size_t differing = 0;
@@ -75,10 +76,12 @@ struct CClicks
     void Click(std::function<hgeVector()> where)
     {
         auto at = std::make_shared<hgeVector>();
-        run.At(turn, [at, where] {
-            *at = where();
-            platform::test::InjectMouseMove(at->x, at->y);
-        });
+        run.At(turn,
+               [at, where]
+               {
+                   *at = where();
+                   platform::test::InjectMouseMove(at->x, at->y);
+               });
         run.At(turn + 1, [at] { platform::test::InjectMouseButton(HGEK_LBUTTON, true, at->x, at->y); });
         run.At(turn + 2, [at] { platform::test::InjectMouseButton(HGEK_LBUTTON, false, at->x, at->y); });
         turn += 6;
@@ -94,53 +97,66 @@ TEST(DemoLevel, PlayedFromTheMenuToTheEndWithTheMouse)
     CClicks clicks{run, 40};
     clicks.Click([] { return hgeVector(512, 560); }); // the menu's Level button
     // The level in place, the panel slid up.
-    run.At(80, [&] {
-        ASSERT_NE(nullptr, CurrentLevel());
-        EXPECT_EQ("3 chess pieces", CurrentLevel()->GetPanel()->GetTaskTextEntity("LEVEL_DEMO_CHESS")->GetText());
-        EXPECT_EQ("2 umbrellas", CurrentLevel()->GetPanel()->GetTaskTextEntity("LEVEL_DEMO_UMBRELLA")->GetText());
-        CompareFrame(run.Harness(), "start.png");
-    });
+    run.At(80,
+           [&]
+           {
+               ASSERT_NE(nullptr, CurrentLevel());
+               EXPECT_EQ("3 chess pieces",
+                         CurrentLevel()->GetPanel()->GetTaskTextEntity("LEVEL_DEMO_CHESS")->GetText());
+               EXPECT_EQ("2 umbrellas",
+                         CurrentLevel()->GetPanel()->GetTaskTextEntity("LEVEL_DEMO_UMBRELLA")->GetText());
+               CompareFrame(run.Harness(), "start.png");
+           });
     clicks.turn = 82;
     clicks.Click([] { return hgeVector(929, 720); }); // the hint button
     for (const char* name : {"knight", "queen", "rook", "umbrella", "umbrella_small", "key"})
         clicks.Click([name] { return ObjectPos(name); });
     // The key from the tool bar, then onto the chest; then the coin it held.
-    clicks.Click([] {
-        CGameObject* key = CurrentLevel()->GetInventory()->GetToolInfo("key").m_tool;
-        EXPECT_NE(nullptr, key);
-        return key ? hgeVector(key->GetScrX(), key->GetScrY()) : hgeVector(0, 0);
-    });
+    clicks.Click(
+        []
+        {
+            CGameObject* key = CurrentLevel()->GetInventory()->GetToolInfo("key").m_tool;
+            EXPECT_NE(nullptr, key);
+            return key ? hgeVector(key->GetScrX(), key->GetScrY()) : hgeVector(0, 0);
+        });
     clicks.Click([] { return ObjectPos("chest"); });
     clicks.Click([] { return ObjectPos("coin"); });
     const int lastClick = clicks.turn;
     // The last flight over (1.85 s + 0.3 s fade at 20 frames a second).
-    run.At(lastClick + 60, [&] {
-        const std::string log = DemoLog();
-        // Finds 0.3 s apart; each flight arrives 1.85 s after its find.
-        EXPECT_EQ("OnSceneLoad | LevelLoaded | PanelOnButtonPress Hint | OnObjectFound knight | "
-                  "OnObjectFound queen | OnObjectFound rook | OnObjectFound umbrella | OnObjectFound umbrella_small | "
-                  "ReattachToolToInventory key | OnToolFound key | OnSetTool key | OnObjectReachPanel knight | "
-                  "OnToolApply key chest | OnObjectReachPanel queen | OnObjectFound coin | OnLastItemFound | "
-                  "OnObjectReachPanel rook | OnObjectReachPanel umbrella | OnObjectReachPanel umbrella_small | "
-                  "OnObjectReachPanel coin | OnAllItemsFound",
-                  log);
-        for (const auto& line : CurrentLevel()->GetPanel()->GetTaskTexts())
-            EXPECT_EQ(0xAAu, line.second->GetColor() >> 24) << line.first;
-        // The key is gone everywhere.
-        EXPECT_FALSE(CurrentLevel()->GetPlayField()->HasObject("key"));
-        EXPECT_FALSE(CurrentLevel()->GetInventory()->IsTool("key"));
-        EXPECT_EQ("", CurrentLevel()->GetPlayField()->GetTool());
-        CompareFrame(run.Harness(), "end.png");
-    });
+    run.At(
+        lastClick + 60,
+        [&]
+        {
+            const std::string log = DemoLog();
+            // Finds 0.3 s apart; each flight arrives 1.85 s after its find.
+            EXPECT_EQ(
+                "OnSceneLoad | LevelLoaded | PanelOnButtonPress Hint | OnObjectFound knight | "
+                "OnObjectFound queen | OnObjectFound rook | OnObjectFound umbrella | OnObjectFound "
+                "umbrella_small | "
+                "ReattachToolToInventory key | OnToolFound key | OnSetTool key | OnObjectReachPanel knight | "
+                "OnToolApply key chest | OnObjectReachPanel queen | OnObjectFound coin | OnLastItemFound | "
+                "OnObjectReachPanel rook | OnObjectReachPanel umbrella | OnObjectReachPanel umbrella_small | "
+                "OnObjectReachPanel coin | OnAllItemsFound",
+                log);
+            for (const auto& line : CurrentLevel()->GetPanel()->GetTaskTexts())
+                EXPECT_EQ(0xAAu, line.second->GetColor() >> 24) << line.first;
+            // The key is gone everywhere.
+            EXPECT_FALSE(CurrentLevel()->GetPlayField()->HasObject("key"));
+            EXPECT_FALSE(CurrentLevel()->GetInventory()->IsTool("key"));
+            EXPECT_EQ("", CurrentLevel()->GetPlayField()->GetTool());
+            CompareFrame(run.Harness(), "end.png");
+        });
     // Back at the menu; the profile and its state reload cleanly.
-    run.At(lastClick + 140, [&] {
-        EXPECT_EQ(nullptr, CurrentLevel());
-        CGameManager* manager = GetGameManager();
-        ASSERT_TRUE(manager->LoadPlayers());
-        SPlayer* player = manager->GetPlayer("Tess");
-        ASSERT_NE(nullptr, player);
-        EXPECT_TRUE(player->m_gameState.HasState("HintTimer"));
-    });
+    run.At(lastClick + 140,
+           [&]
+           {
+               EXPECT_EQ(nullptr, CurrentLevel());
+               CGameManager* manager = GetGameManager();
+               ASSERT_TRUE(manager->LoadPlayers());
+               SPlayer* player = manager->GetPlayer("Tess");
+               ASSERT_NE(nullptr, player);
+               EXPECT_TRUE(player->m_gameState.HasState("HintTimer"));
+           });
     run.Run();
     const std::string html = run.Harness().HtmlLog();
     EXPECT_EQ(std::string::npos, html.find("Lua error: "));

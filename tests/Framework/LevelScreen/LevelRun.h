@@ -8,7 +8,8 @@
 #include <map>
 #include <string>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 }
@@ -69,7 +70,7 @@ inline CLevelScreen* CurrentLevel()
 
 class CLevelRun
 {
-public:
+  public:
     explicit CLevelRun(double step = 0.05) : m_harness(Options(step)) {}
 
     bool Boot() { return m_harness.Boot(); }
@@ -79,20 +80,22 @@ public:
     void Run(int seed = 7)
     {
         const int last = m_steps.empty() ? 1 : m_steps.rbegin()->first;
-        m_harness.RunFrames(last, [this, seed](int turn) {
-            if (turn == 1 && m_harness.Hge())
-                m_harness.Hge()->Random_Seed(seed);
-            auto step = m_steps.find(turn);
-            if (step != m_steps.end())
-                step->second();
-        });
+        m_harness.RunFrames(last,
+                            [this, seed](int turn)
+                            {
+                                if (turn == 1 && m_harness.Hge())
+                                    m_harness.Hge()->Random_Seed(seed);
+                                auto step = m_steps.find(turn);
+                                if (step != m_steps.end())
+                                    step->second();
+                            });
     }
 
     CGameHarness& Harness() { return m_harness; }
 
-private:
+  private:
     CGameHarness m_harness;
-    std::map<int, std::function<void()> > m_steps;
+    std::map<int, std::function<void()>> m_steps;
 };
 
 } // namespace leveltest

@@ -63,37 +63,43 @@ TEST(LevelTasks, ThirteenTasksOneTaskPerObjectAndTheCaptionKeys)
     ASSERT_TRUE(run.Boot());
     std::string scene, strings;
     CLevelScreen* level = nullptr;
-    run.At(1, [&] {
-        strings = WriteFile(run.Harness(), "strings.txt", "[HGESTRINGTABLE]\nT1=\"Apple\"\nT1_PL=\"\"\nT2=\"Pear\"\nT2_PL=\"pears\"\nT4=\"\"\n");
-        StringManager::GetInstance()->Load(strings);
-        ASSERT_TRUE(StringManager::GetInstance()->HasString("T1_PL"));
-        scene = WriteFile(run.Harness(), "scene.lua", kScene);
-        EXPECT_EQ("", Lua("test_level = CLevelScreen('" + scene + "') GM:SetCurrentScreen(test_level)"));
-        level = CurrentLevel();
-        ASSERT_NE(nullptr, level);
-        EXPECT_EQ(13, level->GetNTasks());
-        EXPECT_TRUE(level->IsTaskObject("o13"));
-        EXPECT_FALSE(level->IsTaskObject("o14"));
-        // The later task took "shared"; the earlier one no longer waits for it.
-        EXPECT_EQ("T2", level->GetTask("shared")->GetTextSingular());
-        EXPECT_FALSE(level->GetTasks().front().HasObject("shared"));
-        EXPECT_EQ(nullptr, level->GetTask("no_such_object"));
-        EXPECT_EQ("nil", Lua("return tostring(test_level:GetTask('no_such_object'))"));
-        // Keys: T1_PL and T4 are empty, T3 and the rest are missing; the tasks work all the same.
-        EXPECT_TRUE(ConsoleHas("WARNING: String \"T1_PL\" has empty localization"));
-        EXPECT_TRUE(ConsoleHas("ERROR: String \"T3\" was not found in localization"));
-        EXPECT_TRUE(ConsoleHas("WARNING: String \"T4\" has empty localization"));
-        EXPECT_FALSE(ConsoleHas("String \"T2\""));
-        EXPECT_FALSE(ConsoleHas("String \"T2_PL\""));
-        EXPECT_EQ("2 pears", level->GetPanel()->GetTaskTextEntity("T2")->GetText());
-        // Every object of the thirteen tasks found at once.
-        for (int i = 1; i <= 13; ++i)
-            EXPECT_EQ("", Lua("play_field:OnObjectFound(play_field:GetObject('o" + std::to_string(i) + "'))"));
-        EXPECT_TRUE(level->HasTaskObjects());
-        EXPECT_EQ("", Lua("play_field:OnObjectFound(play_field:GetObject('shared'))"));
-        EXPECT_FALSE(level->HasTaskObjects());
-        EXPECT_EQ("", Lua("return all_found"));
-    });
+    run.At(1,
+           [&]
+           {
+               strings = WriteFile(
+                   run.Harness(), "strings.txt",
+                   "[HGESTRINGTABLE]\nT1=\"Apple\"\nT1_PL=\"\"\nT2=\"Pear\"\nT2_PL=\"pears\"\nT4=\"\"\n");
+               StringManager::GetInstance()->Load(strings);
+               ASSERT_TRUE(StringManager::GetInstance()->HasString("T1_PL"));
+               scene = WriteFile(run.Harness(), "scene.lua", kScene);
+               EXPECT_EQ("",
+                         Lua("test_level = CLevelScreen('" + scene + "') GM:SetCurrentScreen(test_level)"));
+               level = CurrentLevel();
+               ASSERT_NE(nullptr, level);
+               EXPECT_EQ(13, level->GetNTasks());
+               EXPECT_TRUE(level->IsTaskObject("o13"));
+               EXPECT_FALSE(level->IsTaskObject("o14"));
+               // The later task took "shared"; the earlier one no longer waits for it.
+               EXPECT_EQ("T2", level->GetTask("shared")->GetTextSingular());
+               EXPECT_FALSE(level->GetTasks().front().HasObject("shared"));
+               EXPECT_EQ(nullptr, level->GetTask("no_such_object"));
+               EXPECT_EQ("nil", Lua("return tostring(test_level:GetTask('no_such_object'))"));
+               // Keys: T1_PL and T4 are empty, T3 and the rest are missing; the tasks work all the same.
+               EXPECT_TRUE(ConsoleHas("WARNING: String \"T1_PL\" has empty localization"));
+               EXPECT_TRUE(ConsoleHas("ERROR: String \"T3\" was not found in localization"));
+               EXPECT_TRUE(ConsoleHas("WARNING: String \"T4\" has empty localization"));
+               EXPECT_FALSE(ConsoleHas("String \"T2\""));
+               EXPECT_FALSE(ConsoleHas("String \"T2_PL\""));
+               EXPECT_EQ("2 pears", level->GetPanel()->GetTaskTextEntity("T2")->GetText());
+               // Every object of the thirteen tasks found at once.
+               for (int i = 1; i <= 13; ++i)
+                   EXPECT_EQ("", Lua("play_field:OnObjectFound(play_field:GetObject('o" + std::to_string(i) +
+                                     "'))"));
+               EXPECT_TRUE(level->HasTaskObjects());
+               EXPECT_EQ("", Lua("play_field:OnObjectFound(play_field:GetObject('shared'))"));
+               EXPECT_FALSE(level->HasTaskObjects());
+               EXPECT_EQ("", Lua("return all_found"));
+           });
     run.At(50, [&] { EXPECT_EQ("1", Lua("return all_found")); });
     run.Run();
     const std::string html = run.Harness().HtmlLog();
@@ -106,22 +112,24 @@ TEST(LevelTasks, RemoveTasksActiveStatesLeavesOtherValues)
 {
     CLevelRun run;
     ASSERT_TRUE(run.Boot());
-    run.At(1, [] {
-        EXPECT_EQ("", Lua("GM:AddPlayer('Tess') GM:SetCurrPlayer('Tess') load_level('demo')\n"
-                          "local s = GM:GetCurrPlayer().m_gameState\n"
-                          "local L = 'data/lua/levels/demo.lua'\n"
-                          "s:AddState('ACTIVE', L .. '(LEVEL_DEMO_CHESS)')\n"
-                          "s:AddState('ACTIVE', 'other')\n"
-                          "s:AddState('ACTIVE', L .. '(LEVEL_DEMO_COIN)')\n"
-                          "s:AddState('ONLY', L .. '(LEVEL_DEMO_UMBRELLA)')\n"
-                          "demo_level:RemoveTasksActiveStates('ACTIVE')\n"
-                          "demo_level:RemoveTasksActiveStates('ONLY')"));
-        CGameState& state = GetGameManager()->GetCurrPlayer()->m_gameState;
-        ASSERT_TRUE(state.HasState("ACTIVE"));
-        EXPECT_EQ(1u, state.GetState("ACTIVE").GetSize());
-        EXPECT_EQ("other", state.GetState("ACTIVE").Get(0));
-        EXPECT_FALSE(state.HasState("ONLY"));
-    });
+    run.At(1,
+           []
+           {
+               EXPECT_EQ("", Lua("GM:AddPlayer('Tess') GM:SetCurrPlayer('Tess') load_level('demo')\n"
+                                 "local s = GM:GetCurrPlayer().m_gameState\n"
+                                 "local L = 'data/lua/levels/demo.lua'\n"
+                                 "s:AddState('ACTIVE', L .. '(LEVEL_DEMO_CHESS)')\n"
+                                 "s:AddState('ACTIVE', 'other')\n"
+                                 "s:AddState('ACTIVE', L .. '(LEVEL_DEMO_COIN)')\n"
+                                 "s:AddState('ONLY', L .. '(LEVEL_DEMO_UMBRELLA)')\n"
+                                 "demo_level:RemoveTasksActiveStates('ACTIVE')\n"
+                                 "demo_level:RemoveTasksActiveStates('ONLY')"));
+               CGameState& state = GetGameManager()->GetCurrPlayer()->m_gameState;
+               ASSERT_TRUE(state.HasState("ACTIVE"));
+               EXPECT_EQ(1u, state.GetState("ACTIVE").GetSize());
+               EXPECT_EQ("other", state.GetState("ACTIVE").Get(0));
+               EXPECT_FALSE(state.HasState("ONLY"));
+           });
     run.Run();
 }
 
@@ -131,19 +139,25 @@ TEST(LevelTasks, ALevelDestroyedMidFlightTakesItsFlyingObjectsWithIt)
     ASSERT_TRUE(run.Boot());
     CGameObjectHandle knight;
     run.At(1, [] { Lua("load_level('demo')"); });
-    run.At(10, [&] {
-        knight = CurrentLevel()->GetPlayField()->GetObject("knight");
-        Lua("play_field:OnObjectFound(play_field:GetObject('knight'))");
-    });
+    run.At(10,
+           [&]
+           {
+               knight = CurrentLevel()->GetPlayField()->GetObject("knight");
+               Lua("play_field:OnObjectFound(play_field:GetObject('knight'))");
+           });
     // Half way: the level goes as a script or the menu answer would end it.
-    run.At(30, [&] {
-        ASSERT_TRUE(knight);
-        EXPECT_EQ("", Lua("demo_level:Destroy() demo_level = nil"));
-    });
-    run.At(33, [&] {
-        EXPECT_FALSE(knight);
-        EXPECT_EQ("nil", Lua("return tostring(play_field)"));
-    });
+    run.At(30,
+           [&]
+           {
+               ASSERT_TRUE(knight);
+               EXPECT_EQ("", Lua("demo_level:Destroy() demo_level = nil"));
+           });
+    run.At(33,
+           [&]
+           {
+               EXPECT_FALSE(knight);
+               EXPECT_EQ("nil", Lua("return tostring(play_field)"));
+           });
     run.At(80, [] {});
     run.Run();
 }
@@ -153,24 +167,26 @@ TEST(LevelTasks, PauseStopsPlayUntilTheOverlayAnswers)
     CLevelRun run;
     ASSERT_TRUE(run.Boot());
     run.At(1, [] { Lua("load_level('demo')"); });
-    run.At(10, [] {
-        CLevelScreen* level = CurrentLevel();
-        level->ButtonPress("Pause");
+    run.At(10,
+           []
+           {
+               CLevelScreen* level = CurrentLevel();
+               level->ButtonPress("Pause");
 #if !__has_include("Screens/PauseScreen.h")
-        {
-            // No pause screen in this build: nothing could resume play, so it goes on.
-            EXPECT_FALSE(level->IsPlayPaused());
-            EXPECT_FALSE(level->GetPlayField()->IsPaused());
-            return;
-        }
+               {
+                   // No pause screen in this build: nothing could resume play, so it goes on.
+                   EXPECT_FALSE(level->IsPlayPaused());
+                   EXPECT_FALSE(level->GetPlayField()->IsPaused());
+                   return;
+               }
 #endif
-        EXPECT_TRUE(level->IsPlayPaused());
-        EXPECT_TRUE(level->GetPlayField()->IsPaused());
-        EXPECT_TRUE(level->GetTimer().IsHeld());
-        level->OnYesNoAnswer("SetPaused", false);
-        EXPECT_FALSE(level->IsPlayPaused());
-        EXPECT_FALSE(level->GetPlayField()->IsPaused());
-        EXPECT_FALSE(level->GetTimer().IsHeld());
-    });
+               EXPECT_TRUE(level->IsPlayPaused());
+               EXPECT_TRUE(level->GetPlayField()->IsPaused());
+               EXPECT_TRUE(level->GetTimer().IsHeld());
+               level->OnYesNoAnswer("SetPaused", false);
+               EXPECT_FALSE(level->IsPlayPaused());
+               EXPECT_FALSE(level->GetPlayField()->IsPaused());
+               EXPECT_FALSE(level->GetTimer().IsHeld());
+           });
     run.Run();
 }
