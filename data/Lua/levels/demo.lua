@@ -81,9 +81,17 @@ function OnSceneFree(field)
     DemoLevelLog("OnSceneFree")
 end
 
+-- The game's own "LevelLoaded" (if any) still runs after the demo's.
+if DEMO_OUTER_LEVEL_LOADED == nil then
+    DEMO_OUTER_LEVEL_LOADED = LevelLoaded or false
+end
+
 function LevelLoaded(level)
     demo_level = level
     DemoLevelLog("LevelLoaded")
+    if DEMO_OUTER_LEVEL_LOADED then
+        DEMO_OUTER_LEVEL_LOADED(level)
+    end
 end
 
 function OnMouseMove(previous, current)
@@ -198,7 +206,9 @@ function DemoLevelEnd()
         demo_level:DestroySelf()
         demo_level = nil
     end
-    ShowMenu()
+    if ShowMenu then
+        ShowMenu()
+    end
 end
 
 function OnButtonPress(name)

@@ -201,6 +201,12 @@ TEST(PanelDelay, HourglassColoursCountdownAndTheHintTimerState)
                EXPECT_FALSE(W("sand_glass_fill")->IsVisible());
                EXPECT_TRUE(panel->IsHintEnabled());
                panel->SetDelayTimer(0.12f);
+               // A key without a line: the background's position, a Warning row, no line changed.
+               const hgeVector pos = panel->GetTaskTextPos("NO_SUCH_TASK");
+               EXPECT_FLOAT_EQ(panel->GetBackground()->GetScrX(), pos.x);
+               EXPECT_FLOAT_EQ(panel->GetBackground()->GetScrY(), pos.y);
+               panel->UpdateTaskTexts("NO_SUCH_TASK");
+               EXPECT_EQ("3 chess pieces", panel->GetTaskTextEntity("LEVEL_DEMO_CHESS")->GetText());
            });
     // The countdown ends at exactly 0 and stays there.
     run.At(8, [] { EXPECT_EQ(0.0f, Panel()->GetDelayTimer()); });
@@ -214,6 +220,7 @@ TEST(PanelDelay, HourglassColoursCountdownAndTheHintTimerState)
            });
     run.Run();
     EXPECT_EQ(std::string::npos, run.Harness().HtmlLog().find("Lua error: "));
+    EXPECT_NE(std::string::npos, run.Harness().HtmlLog().find("Task has no line: NO_SUCH_TASK"));
 }
 
 TEST(PanelDelay, HardPlayAndTheHintTimerInThePlayersState)
