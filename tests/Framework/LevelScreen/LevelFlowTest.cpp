@@ -74,6 +74,19 @@ TEST(LevelFlow, AFoundObjectPulsesFliesArrivesAndIsDestroyed)
            });
     // 1.0 s: no trail yet, not moved yet; 1.25 s: the trail, and on its way.
     hgeVector start;
+    // 0.6 s back to its scale, 0.9 s the second pulse.
+    run.At(t0 + 13,
+           [&]
+           {
+               ASSERT_TRUE(knight);
+               EXPECT_NEAR(scale0, knight->GetScale(), 0.08f * scale0);
+           });
+    run.At(t0 + 19,
+           [&]
+           {
+               ASSERT_TRUE(knight);
+               EXPECT_NEAR(1.5f * scale0, knight->GetScale(), 0.08f * scale0);
+           });
     run.At(t0 + 20,
            [&]
            {

@@ -155,6 +155,23 @@ TEST(PanelModes, LayoutsMoveShowAndCallTheScripts)
     EXPECT_EQ(std::string::npos, run.Harness().HtmlLog().find("Lua error: "));
 }
 
+TEST(PanelModes, AMissingWidgetIsNamedAndTheOthersStillMove)
+{
+    CLevelRun run;
+    ASSERT_TRUE(run.Boot());
+    run.At(1, [] { Lua("load_level('demo')"); });
+    run.At(10,
+           []
+           {
+               EXPECT_EQ("", Lua("demo_level:GetPanel():DeleteObject('note')"));
+               Panel()->SetMode(0);
+               EXPECT_EQ(0, Panel()->GetMode());
+           });
+    run.At(18, [] { EXPECT_FLOAT_EQ(797.0f, Panel()->GetBackground()->GetY()); });
+    run.Run();
+    EXPECT_NE(std::string::npos, run.Harness().HtmlLog().find("Panel widget not found: note"));
+}
+
 TEST(PanelModes, TheFirstChangeIntoSixMovesTheBackgroundsAtOnce)
 {
     CLevelRun run;
