@@ -160,5 +160,7 @@ TEST(DemoLevel, PlayedFromTheMenuToTheEndWithTheMouse)
     run.Run();
     const std::string html = run.Harness().HtmlLog();
     EXPECT_EQ(std::string::npos, html.find("Lua error: "));
-    EXPECT_EQ(std::string::npos, html.find("Task text is empty"));
+    for (const char* row : {"Task text is empty", "Task has no line", "Panel widget not found",
+                            "belongs to no task", "Trying to create object with dublicating name"})
+        EXPECT_EQ(std::string::npos, html.find(row)) << row;
 }
