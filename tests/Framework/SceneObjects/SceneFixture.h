@@ -90,8 +90,11 @@ protected:
         m_manager = m_engine->m_entityManager;
 
         RunStartupRegistrations();
-        static bool valueClasses = RegisterGameManagerScriptClasses();
-        (void)valueClasses;
+        // Declared once per process (a game started by an earlier test declares them too).
+        static bool declared = false;
+        if (!declared && Global("Vector") == "nil")
+            RegisterGameManagerScriptClasses();
+        declared = true;
         m_console.clear();
         CScriptManager::GetInstance()->SetConsoleSinks([this](const std::string& line) { m_console.push_back(line); },
                                                        [] {});

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Base/GameManager/GameManager.h"
+#include "Base/GameManager/Singleton.h"
 #include "Framework/Core/Engine.h"
 #include "Framework/Core/GameLog.h"
 #include "Framework/Entities/EntityManager.h"
@@ -43,9 +44,11 @@ private:
     HGE* m_hge;
 };
 
+// Only when the game manager exists: a play field never creates it (at exit
+// it may be gone already).
 void SaveProfiles()
 {
-    if (CGameManager* manager = GetGameManager())
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
         manager->SavePlayers();
 }
 } // namespace
