@@ -78,7 +78,9 @@ TEST(LevelPlayField, HintTargetsAreVisibleTaskObjectsLessTheListedOnesWithAFallb
         {
             EXPECT_TRUE(both[i] == "a" || both[i] == "b") << both[i];
             if (i > 0)
+            {
                 EXPECT_NE(both[i - 1], both[i]) << "run " << i;
+            }
         }
         // A listed name is dropped from the candidates.
         Lua("extra = {'a'}");
