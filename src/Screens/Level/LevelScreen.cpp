@@ -6,6 +6,7 @@
 
 #include "Base/GameManager/GameManager.h"
 #include "Base/GameManager/Player.h"
+#include "Base/GameManager/Singleton.h"
 #include "Framework/Animation/AnimationEffector.h"
 #include "Framework/Animation/SplineKeys.h"
 #include "Framework/Core/Engine.h"
@@ -80,7 +81,7 @@ std::string ResolveLevelPath(const std::string& scenePath)
 CLevelScreen* LoadLevel(const std::string& scenePath)
 {
     CLevelScreen* level = new CLevelScreen(ResolveLevelPath(scenePath));
-    if (CGameManager* manager = GetGameManager())
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
         manager->SetCurrentScreen(level);
     CallLevelScript("LevelLoaded", level);
     return level;
@@ -100,7 +101,7 @@ CLevelScreen::CLevelScreen(const std::string& scenePath)
     m_playField->LoadScene(scenePath);
     m_playField->AttachTo(this);
     m_panel->FillTaskList();
-    if (CGameManager* manager = GetGameManager())
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
         manager->SavePlayers();
 }
 
@@ -263,7 +264,7 @@ bool CLevelScreen::HasTask(const CTask& task) const
 
 void CLevelScreen::RemoveTasksActiveStates(const std::string& key)
 {
-    CGameManager* manager = GetGameManager();
+    CGameManager* manager = CSingleton<CGameManager>::Peek();
     SPlayer* player = manager ? manager->GetCurrPlayer() : nullptr;
     if (!player)
         return;

@@ -10,6 +10,7 @@
 #include "Base/GameApp.h"
 #include "Base/GameManager/GameManager.h"
 #include "Base/GameManager/Player.h"
+#include "Base/GameManager/Singleton.h"
 #include "Framework/Animation/Animation.h"
 #include "Framework/Animation/AnimationEffector.h"
 #include "Framework/Animation/AutoRegisterAnimationEffector.h"
@@ -78,7 +79,7 @@ std::string GlobalString(const char* name)
 
 SPlayer* CurrentPlayer()
 {
-    CGameManager* manager = GetGameManager();
+    CGameManager* manager = CSingleton<CGameManager>::Peek();
     return manager ? manager->GetCurrPlayer() : nullptr;
 }
 
