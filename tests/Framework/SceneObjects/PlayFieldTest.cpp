@@ -244,23 +244,38 @@ TEST_F(PlayFieldTest, TheHintNeverPointsAtTheSameObjectTwiceInARowWhileAnotherIs
     Run("extra_hints = nil");
 }
 
-TEST_F(PlayFieldTest, APressOnTheHintedObjectBurstsTheHintAndAFoundObjectIsNoLongerHinted)
+namespace
+{
+Hint* g_probedHint = nullptr;
+
+// "hint_emission"(): the first hint system's emission as the script sees it now.
+int HintEmission(lua_State* L)
+{
+    const std::vector<CParticleSystemEntity*>& systems = g_probedHint->GetParticles();
+    lua_pushnumber(L, systems.empty() ? -1 : systems.front()->GetParticleSystem()->info.nEmission);
+    return 1;
+}
+} // namespace
+
+TEST_F(PlayFieldTest, APressOnTheHintedObjectBurstsTheHintBeforeTheScriptHearsOfIt)
 {
     Create("A", 100, 100);
     Run("extra_hints = {'A'}");
     m_field->ShowHint();
-    Hint* hint = m_field->GetHint();
+    g_probedHint = m_field->GetHint();
+    lua_register(CScriptManager::GetInstance()->GetLuaState(), "hint_emission", &HintEmission);
+    Run("function OnObjectMouseDown(o) rec('down ' .. nm(o) .. ' ' .. hint_emission()) end");
     Frame(0, 0);
-    ASSERT_GT(hint->GetTimeLeft(), 0.0f);
+    ASSERT_GT(g_probedHint->GetTimeLeft(), 0.0f);
     ClearCalls();
     Frame(100, 100, HGEK_LBUTTON, 0);
-    EXPECT_LE(hint->GetTimeLeft(), 0.0f);
-    for (CParticleSystemEntity* system : hint->GetParticles())
-        EXPECT_EQ(400, system->GetParticleSystem()->info.nEmission);
-    EXPECT_NE(std::string::npos, Calls().find("down A"));
+    EXPECT_NE(std::string::npos, Calls().find("down A 400")) << Calls();
+    EXPECT_LE(g_probedHint->GetTimeLeft(), 0.0f);
+    // A found (unregistered) object is no longer the hinted one.
     m_field->UnregisterObject("A");
     EXPECT_EQ(nullptr, m_field->GetHintedObject());
-    Run("extra_hints = nil");
+    Run("extra_hints = nil hint_emission = nil");
+    Run(kRecordingScene);
 }
 
 TEST_F(PlayFieldTest, DelayedScriptTextRunsAfterItsDelayOfUnpausedPlay)
