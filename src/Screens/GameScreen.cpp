@@ -29,8 +29,8 @@ CGameScreen::~CGameScreen()
     m_objectsByName.clear();
 }
 
-CGameObject* CGameScreen::CreateObject(const std::string& name, CAnimation* animation, float x, float y, float z,
-                                       float angleDegrees, float scaleX, float scaleY)
+CGameObject* CGameScreen::CreateObject(const std::string& name, CAnimation* animation, float x, float y,
+                                       float z, float angleDegrees, float scaleX, float scaleY)
 {
     CheckNewObjectAnimation(name, animation);
     const float angle = static_cast<float>(angleDegrees * 3.1415927410125732 / 180.0);
@@ -57,7 +57,8 @@ void CGameScreen::RemoveObject(const std::string& name)
     if (found == m_objectsByName.end() || !found->second)
     {
         CGameLog::GetInstance().Warning("Screen \"" + CGameLog::Escape(GetName()) +
-                                        "\" holds no object named \"" + CGameLog::Escape(name) + "\" to remove.");
+                                        "\" holds no object named \"" + CGameLog::Escape(name) +
+                                        "\" to remove.");
         return;
     }
     CGameObject* object = found->second;
@@ -72,7 +73,8 @@ void CGameScreen::DeleteObject(const std::string& name)
     if (found == m_objectsByName.end() || !found->second)
     {
         CGameLog::GetInstance().Warning("Screen \"" + CGameLog::Escape(GetName()) +
-                                        "\" holds no object named \"" + CGameLog::Escape(name) + "\" to delete.");
+                                        "\" holds no object named \"" + CGameLog::Escape(name) +
+                                        "\" to delete.");
         return;
     }
     CGameObject* object = found->second;

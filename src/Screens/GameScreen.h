@@ -14,7 +14,7 @@ class CAnimation;
 
 class CGameScreen : public CScreenEx
 {
-public:
+  public:
     explicit CGameScreen(const std::string& name);
     // Unregisters every object (last first) and clears its screen pointer;
     // the objects stay attached and die with the screen.
@@ -39,20 +39,20 @@ public:
     void UnregisterObject(CGameObject* object);
     const std::list<CGameObject*>& GetObjectList() const { return m_objects; }
 
-protected:
+  protected:
     std::list<CGameObject*> m_objects;
     std::map<std::string, CGameObject*> m_objectsByName;
 
-private:
+  private:
     // The screen's entry in its objects' container lists. A member rather
     // than a base, so that a derived screen can be a container of its own.
     class CIndex : public IGameObjectContainer
     {
-    public:
+      public:
         explicit CIndex(CGameScreen& screen) : m_screen(screen) {}
         void OnContainedObjectDeleted(CGameObject* object) override;
 
-    private:
+      private:
         CGameScreen& m_screen;
     };
     // Drops every pointer to the object, silently.

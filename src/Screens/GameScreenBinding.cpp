@@ -17,13 +17,11 @@ bool RegisterGameScreenScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CGameScreen, CScreenEx, EntityHolder<CGameScreen> >("CGameScreen")
-            .def("GetObject", &CGameScreen::GetObject)
-            .def("CreateObject", &CGameScreen::CreateObject)
-            .def("HasObject", &CGameScreen::HasObject)
-            .def("DeleteObject", &CGameScreen::DeleteObject)
-            .def("RemoveObject", &CGameScreen::RemoveObject)
-    ];
+    module(manager->GetLuaState())[class_<CGameScreen, CScreenEx, EntityHolder<CGameScreen>>("CGameScreen")
+                                       .def("GetObject", &CGameScreen::GetObject)
+                                       .def("CreateObject", &CGameScreen::CreateObject)
+                                       .def("HasObject", &CGameScreen::HasObject)
+                                       .def("DeleteObject", &CGameScreen::DeleteObject)
+                                       .def("RemoveObject", &CGameScreen::RemoveObject)];
     return true;
 }

@@ -20,7 +20,7 @@ class GameObjectTest : public SceneFixture
 // A container that records what it was told.
 class CRecContainer : public IGameObjectContainer
 {
-public:
+  public:
     void OnContainedObjectDeleted(CGameObject* object) override { m_deleted.push_back(object); }
     std::vector<CGameObject*> m_deleted;
 };
@@ -92,7 +92,8 @@ TEST_F(GameObjectTest, DrawsAtTheColoursAlphaTimesTheScreenOpacityAndRestoresThe
         SCOPED_TRACE(c.name);
         CGameObject* parent = MakeObject("parent", 0, 0, 0, [](int, int) { return 0u; });
         parent->SetOpacity(c.parentOpacity);
-        CGameObject* object = new CGameObject("o", MakeAnimation(8, 8, Opaque(), c.colour), 100, 100, 0, 0, 1, 1);
+        CGameObject* object =
+            new CGameObject("o", MakeAnimation(8, 8, Opaque(), c.colour), 100, 100, 0, 0, 1, 1);
         object->AttachTo(parent);
         const DWORD pixel = PixelAfter(100, 100, [&] { object->Render(); });
         EXPECT_NEAR(double(pixel & 0xFF), double(c.pixel & 0xFF), 1.0) << std::hex << pixel;
@@ -108,7 +109,8 @@ TEST_F(GameObjectTest, AClipRectangleClipsTheObjectAndIsResetToTheWholeScreenAft
     CGameObject* clipped = MakeObject("clipped", 100, 100);
     clipped->SetClipping(0.9f, 0.9f, 100.9f, 99.9f); // truncated to (0, 0, 100, 99)
     CGameObject* other = MakeObject("other", 200, 200);
-    auto both = [&] {
+    auto both = [&]
+    {
         clipped->Render();
         other->Render();
     };
@@ -145,18 +147,61 @@ TEST_F(GameObjectTest, TheHitTestFindsTheTopmostOpaqueTexelUnderThePoint)
         const char* zeroOpacity;
     } cases[] = {
         {"a transparent texel of the top object shows the one below",
-         {{"bottom", kOpaque, 0}, {"top", kTransparentTop, 10}}, 100, 97, "bottom", {}, nullptr, nullptr},
-        {"an opaque texel of the top object", {{"bottom", kOpaque, 0}, {"top", kTransparentTop, 10}}, 100, 102, "top",
-         {}, nullptr, nullptr},
-        {"equal z: the later in the list", {{"first", kOpaque, 5}, {"second", kOpaque, 5}}, 100, 100, "second", {},
-         nullptr, nullptr},
-        {"greater z wins over list order", {{"high", kOpaque, 9}, {"low", kOpaque, 1}}, 100, 100, "high", {}, nullptr,
+         {{"bottom", kOpaque, 0}, {"top", kTransparentTop, 10}},
+         100,
+         97,
+         "bottom",
+         {},
+         nullptr,
          nullptr},
-        {"ignored names never hit", {{"low", kOpaque, 1}, {"high", kOpaque, 9}}, 100, 100, "low", {"high"}, nullptr,
+        {"an opaque texel of the top object",
+         {{"bottom", kOpaque, 0}, {"top", kTransparentTop, 10}},
+         100,
+         102,
+         "top",
+         {},
+         nullptr,
          nullptr},
-        {"hidden through a parent never hits", {{"low", kOpaque, 1}, {"high", kOpaque, 9}}, 100, 100, "low", {}, "high",
+        {"equal z: the later in the list",
+         {{"first", kOpaque, 5}, {"second", kOpaque, 5}},
+         100,
+         100,
+         "second",
+         {},
+         nullptr,
          nullptr},
-        {"opacity 0 never hits", {{"low", kOpaque, 1}, {"high", kOpaque, 9}}, 100, 100, "low", {}, nullptr, "high"},
+        {"greater z wins over list order",
+         {{"high", kOpaque, 9}, {"low", kOpaque, 1}},
+         100,
+         100,
+         "high",
+         {},
+         nullptr,
+         nullptr},
+        {"ignored names never hit",
+         {{"low", kOpaque, 1}, {"high", kOpaque, 9}},
+         100,
+         100,
+         "low",
+         {"high"},
+         nullptr,
+         nullptr},
+        {"hidden through a parent never hits",
+         {{"low", kOpaque, 1}, {"high", kOpaque, 9}},
+         100,
+         100,
+         "low",
+         {},
+         "high",
+         nullptr},
+        {"opacity 0 never hits",
+         {{"low", kOpaque, 1}, {"high", kOpaque, 9}},
+         100,
+         100,
+         "low",
+         {},
+         nullptr,
+         "high"},
         {"right edge is outside", {{"o", kOpaque, 0}}, 104, 100, nullptr, {}, nullptr, nullptr},
         {"left edge is inside", {{"o", kOpaque, 0}}, 96, 100, "o", {}, nullptr, nullptr},
         {"nothing near", {{"o", kOpaque, 0}}, 300, 300, nullptr, {}, nullptr, nullptr},
@@ -168,7 +213,8 @@ TEST_F(GameObjectTest, TheHitTestFindsTheTopmostOpaqueTexelUnderThePoint)
         std::list<CGameObject*> list;
         for (const SObject& o : c.objects)
         {
-            CGameObject* object = MakeObject(o.name, 100, 100, o.z, o.kind == kOpaque ? Opaque() : TransparentTop(8));
+            CGameObject* object =
+                MakeObject(o.name, 100, 100, o.z, o.kind == kOpaque ? Opaque() : TransparentTop(8));
             object->AttachTo(root);
             if (c.hiddenParentOf && std::string(c.hiddenParentOf) == o.name)
             {
@@ -182,7 +228,8 @@ TEST_F(GameObjectTest, TheHitTestFindsTheTopmostOpaqueTexelUnderThePoint)
             list.push_back(object);
         }
         CGameObject* hit = FindTopObjectAt(c.x, c.y, list, c.ignored);
-        EXPECT_EQ(c.hit ? std::string(c.hit) : std::string("null"), hit ? hit->GetName() : std::string("null"));
+        EXPECT_EQ(c.hit ? std::string(c.hit) : std::string("null"),
+                  hit ? hit->GetName() : std::string("null"));
         root->Destroy();
         DeleteDestroyed();
     }
@@ -200,20 +247,18 @@ TEST_F(GameObjectTest, RotatedAndScaledObjectsAreHitOnlyOnTheirDrawnOutline)
         float x, y;
         const char* hit;
     } cases[] = {
-        {200, 206, "bar"},   // inside the turned bar
-        {200, 193, "bar"},
-        {206, 200, nullptr}, // inside the unturned rectangle only
-        {201, 200, "bar"},
-        {301, 301, "small"},
-        {298.5f, 298.5f, "small"},
-        {303, 300, nullptr}, // inside the unscaled picture only
+        {200, 206, "bar"},                              // inside the turned bar
+        {200, 193, "bar"},         {206, 200, nullptr}, // inside the unturned rectangle only
+        {201, 200, "bar"},         {301, 301, "small"},
+        {298.5f, 298.5f, "small"}, {303, 300, nullptr}, // inside the unscaled picture only
         {300, 297.5f, nullptr},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
         CGameObject* hit = FindTopObjectAt(c.x, c.y, list, {});
-        EXPECT_EQ(c.hit ? std::string(c.hit) : std::string("null"), hit ? hit->GetName() : std::string("null"));
+        EXPECT_EQ(c.hit ? std::string(c.hit) : std::string("null"),
+                  hit ? hit->GetName() : std::string("null"));
     }
 }
 

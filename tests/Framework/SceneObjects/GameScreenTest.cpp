@@ -14,7 +14,7 @@ namespace
 {
 class GameScreenTest : public SceneFixture
 {
-protected:
+  protected:
     CGameObject* Create(CGameScreen* screen, const std::string& name, float angle = 0.0f)
     {
         return screen->CreateObject(name, MakeAnimation(8, 8, Opaque()), 100, 100, 0, angle, 1, 1);
@@ -165,7 +165,8 @@ TEST_F(GameScreenTest, ScriptsCreateFindAndRemoveObjectsAndAttachEffectorsToThem
 
     // A bad animation is a script error, nothing created.
     Run("ok_nil = pcall(function() scr:CreateObject('bad', nil, 0, 0, 0, 0, 1, 1) end)\n"
-        "ok_shared = pcall(function() scr:CreateObject('bad', scr:GetObject('pic'):GetAnimation(), 0, 0, 0, 0, 1, 1) end)\n"
+        "ok_shared = pcall(function() scr:CreateObject('bad', scr:GetObject('pic'):GetAnimation(), 0, 0, 0, "
+        "0, 1, 1) end)\n"
         "scr:DeleteObject('pic')\n");
     EXPECT_EQ("false", Global("ok_nil"));
     EXPECT_EQ("false", Global("ok_shared"));

@@ -14,7 +14,7 @@ namespace
 {
 class HintTest : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();

@@ -29,15 +29,17 @@ const char* kRecordingScene =
     "function OnObjectMouseUp(o) rec('up ' .. nm(o)) end\n"
     "function OnObjectRightMouseDown(o) rec('rdown ' .. nm(o)) end\n"
     "function OnObjectRightMouseUp(o) rec('rup ' .. nm(o)) end\n"
-    "function OnObjectFound(o) rec('found ' .. nm(o)) if nested_find then play_field:OnObjectFound(o) end end\n"
+    "function OnObjectFound(o) rec('found ' .. nm(o)) if nested_find then play_field:OnObjectFound(o) end "
+    "end\n"
     "function OnSetTool(t) rec('tool ' .. t) end\n"
     "function OnToolFound(o) rec('toolfound ' .. nm(o)) end\n"
-    "function GetAdditionalHintObjects(list) for i, n in ipairs(extra_hints or {}) do list:push_back(n) end end\n"
+    "function GetAdditionalHintObjects(list) for i, n in ipairs(extra_hints or {}) do list:push_back(n) end "
+    "end\n"
     "function GetHintZ(o) return 200 end\n";
 
 class PlayFieldTest : public SceneFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         SceneFixture::SetUp();
@@ -83,7 +85,8 @@ TEST_F(PlayFieldTest, MouseMovesReachTheSceneScriptInTheirOrder)
     ClearCalls();
     Frame(200, 100);
     Frame(200, 100);
-    EXPECT_EQ("move 200,100>200,100 | default B | update | move 200,100>200,100 | default B | update", Calls());
+    EXPECT_EQ("move 200,100>200,100 | default B | update | move 200,100>200,100 | default B | update",
+              Calls());
     ClearCalls();
     Frame(500, 500);
     EXPECT_EQ("move 200,100>500,500 | leave B | update", Calls());
@@ -150,7 +153,8 @@ TEST_F(PlayFieldTest, ADuplicateNameReturnsTheFirstObjectWithAWarning)
     EXPECT_TRUE(LogHas("Trying to create object with dublicating name, \t\t\t\t\t"
                        "reference to existing object returned instead - A"));
     EXPECT_EQ(std::list<CGameObject*>{first}, m_field->GetObjectList());
-    EXPECT_EQ(1.5707964f, m_field->CreateObject("B", MakeAnimation(8, 8, Opaque()), 0, 0, 0, 90, 1, 1)->GetAngle());
+    EXPECT_EQ(1.5707964f,
+              m_field->CreateObject("B", MakeAnimation(8, 8, Opaque()), 0, 0, 0, 90, 1, 1)->GetAngle());
     EXPECT_EQ(m_field, first->GetParent());
     EXPECT_EQ(nullptr, m_field->GetObject("nobody"));
     EXPECT_FALSE(m_field->HasObject("nobody"));

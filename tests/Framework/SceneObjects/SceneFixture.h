@@ -6,7 +6,8 @@
 // test writes goes to its own temporary folder; textures are made in memory.
 #include <gtest/gtest.h>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 }
@@ -55,7 +56,7 @@ inline Texels TransparentTop(int h)
 
 class SceneFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "scene-XXXXXX").string();
@@ -96,8 +97,8 @@ protected:
             RegisterGameManagerScriptClasses();
         declared = true;
         m_console.clear();
-        CScriptManager::GetInstance()->SetConsoleSinks([this](const std::string& line) { m_console.push_back(line); },
-                                                       [] {});
+        CScriptManager::GetInstance()->SetConsoleSinks(
+            [this](const std::string& line) { m_console.push_back(line); }, [] {});
         Run("calls = {}");
     }
 
@@ -188,8 +189,8 @@ protected:
     }
 
     // A one-frame animation over the whole texture, hot spot in the centre.
-    CAnimation* MakeAnimation(int w, int h, const Texels& texels, DWORD colour = 0xFFFFFFFFu, float fps = 0.0f,
-                              int frames = 1)
+    CAnimation* MakeAnimation(int w, int h, const Texels& texels, DWORD colour = 0xFFFFFFFFu,
+                              float fps = 0.0f, int frames = 1)
     {
         const HTEXTURE texture = MakeTexture(w * frames, h, texels);
         CAnimation* animation = new CAnimation(TextureHandle(), frames, fps, 0, 0, float(w), float(h));
@@ -265,7 +266,7 @@ protected:
     std::vector<std::string> m_console;
     int m_baseCount = 0;
 
-private:
+  private:
     struct Saved
     {
         const char* name;

@@ -19,7 +19,7 @@ namespace
 // The engine interface for the length of a call.
 class CHgeRef
 {
-public:
+  public:
     CHgeRef() : m_hge(hgeCreate(HGE_VERSION)) {}
     ~CHgeRef()
     {
@@ -31,7 +31,7 @@ public:
     HGE* operator->() const { return m_hge; }
     explicit operator bool() const { return m_hge != nullptr; }
 
-private:
+  private:
     HGE* m_hge;
 };
 
@@ -61,7 +61,8 @@ CGameObjectHandle::CGameObjectHandle(CGameObject* object) : m_object(nullptr)
     *this = object;
 }
 
-CGameObjectHandle::CGameObjectHandle(const CGameObjectHandle& other) : IGameObjectContainer(), m_object(nullptr)
+CGameObjectHandle::CGameObjectHandle(const CGameObjectHandle& other)
+    : IGameObjectContainer(), m_object(nullptr)
 {
     *this = other.m_object;
 }
@@ -117,8 +118,8 @@ bool CGameObject::IsInContainer(const IGameObjectContainer* container) const
 
 // --- The scene object -----------------------------------------------------------
 
-CGameObject::CGameObject(const std::string& name, CAnimation* animation, float x, float y, float z, float angle,
-                         float scaleX, float scaleY)
+CGameObject::CGameObject(const std::string& name, CAnimation* animation, float x, float y, float z,
+                         float angle, float scaleX, float scaleY)
     : m_animation(animation), m_particleSystem(nullptr), m_particleSpread(false), m_maxOpacity(1.0f)
 {
     m_name = name;

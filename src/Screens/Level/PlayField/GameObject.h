@@ -29,7 +29,7 @@ class CParticleSystemEntity;
 
 class IGameObjectContainer
 {
-public:
+  public:
     IGameObjectContainer() = default;
     // A copy holds nothing: the objects list the original, not the copy.
     IGameObjectContainer(const IGameObjectContainer&) {}
@@ -46,7 +46,7 @@ public:
     // The objects that list this container.
     const std::set<CGameObject*>& GetContainedObjects() const { return m_contained; }
 
-private:
+  private:
     friend class CGameObject;
     std::set<CGameObject*> m_contained;
 };
@@ -55,7 +55,7 @@ private:
 // timed actions, lambdas and single "current object" fields.
 class CGameObjectHandle : public IGameObjectContainer
 {
-public:
+  public:
     CGameObjectHandle() : m_object(nullptr) {}
     explicit CGameObjectHandle(CGameObject* object);
     CGameObjectHandle(const CGameObjectHandle& other);
@@ -72,13 +72,13 @@ public:
 
     void OnContainedObjectDeleted(CGameObject* object) override;
 
-private:
+  private:
     CGameObject* m_object;
 };
 
 class CGameObject : public CAutoRegisterEntity
 {
-public:
+  public:
     // A screen rectangle: x, y, width, height.
     struct SClipRect
     {
@@ -88,11 +88,11 @@ public:
     // Takes the animation over; the angle in radians. Registers itself.
     CGameObject(const std::string& name, CAnimation* animation, float x, float y, float z, float angle,
                 float scaleX, float scaleY);
-    ~CGameObject() override;                 // 0
-    void Update(float dt) override;          // 1
-    void Render() override;                  // 2
+    ~CGameObject() override;        // 0
+    void Update(float dt) override; // 1
+    void Render() override;         // 2
     // New slot 14: m_visible, then the render list.
-    virtual void SetVisible(bool visible);   // 14
+    virtual void SetVisible(bool visible); // 14
 
     CAnimation& GetAnimation() { return *m_animation; }
     const CAnimation& GetAnimation() const { return *m_animation; }
@@ -121,7 +121,7 @@ public:
     // free it twice, so the CreateObject methods refuse it.
     static bool IsAnimationOwned(const CAnimation* animation);
 
-private:
+  private:
     friend class IGameObjectContainer;
 
     CAnimation* m_animation;

@@ -43,8 +43,7 @@ void EffectorAttachToGameObject(CAutoRegisterAnimationEffector& effector, CGameO
 
 // Adds a method to a declared class as one more overload of its name: both
 // of the class's tables get it (instances read one, the class the other).
-template <class Class, class F>
-void AddMethod(lua_State* L, const char* name, F f)
+template <class Class, class F> void AddMethod(lua_State* L, const char* name, F f)
 {
     using namespace luabind;
     detail::class_rep* rep = detail::class_registry::get_registry(L)->find_class(typeid(Class));
@@ -72,17 +71,15 @@ bool RegisterGameObjectScriptClass()
     auto lock = manager->Lock();
     lua_State* L = manager->GetLuaState();
     using namespace luabind;
-    module(L)[
-        class_<CGameObject, CAutoRegisterEntity, EntityHolder<CGameObject> >("CGameObject")
-            .def("GetAnimation", &GetAnimation)
-            .def("AddParticleSystem", &CGameObject::AddParticleSystem)
-            .def("HasParticleSystem", &CGameObject::HasParticleSystem)
-            .def("ResetParticleSystem", &CGameObject::ResetParticleSystem)
-            .def("DestroyChildren", &CGameObject::DestroyChildren)
-            .def("GetMaxOpacity", &CGameObject::GetMaxOpacity)
-            .def("SetMaxOpacity", &CGameObject::SetMaxOpacity)
-            .def("SetClipping", &CGameObject::SetClipping)
-    ];
+    module(L)[class_<CGameObject, CAutoRegisterEntity, EntityHolder<CGameObject>>("CGameObject")
+                  .def("GetAnimation", &GetAnimation)
+                  .def("AddParticleSystem", &CGameObject::AddParticleSystem)
+                  .def("HasParticleSystem", &CGameObject::HasParticleSystem)
+                  .def("ResetParticleSystem", &CGameObject::ResetParticleSystem)
+                  .def("DestroyChildren", &CGameObject::DestroyChildren)
+                  .def("GetMaxOpacity", &CGameObject::GetMaxOpacity)
+                  .def("SetMaxOpacity", &CGameObject::SetMaxOpacity)
+                  .def("SetClipping", &CGameObject::SetClipping)];
     // "AutoRegAnimationEffector" is declared by now; "FramesEffector" comes
     // later in the start-up order and takes its method when it is declared.
     try

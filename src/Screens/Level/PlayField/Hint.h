@@ -12,7 +12,7 @@ class CParticleSystemEntity;
 
 class Hint : public ZelvoFramework::CEntity
 {
-public:
+  public:
     // Paused and registered.
     Hint();
     ~Hint() override;               // 0
@@ -27,7 +27,7 @@ public:
     float GetTimeLeft() const { return m_timeLeft; }
     const std::vector<CParticleSystemEntity*>& GetParticles() const { return m_particles; }
 
-private:
+  private:
     float m_timeLeft;
     std::vector<CParticleSystemEntity*> m_particles;
 };

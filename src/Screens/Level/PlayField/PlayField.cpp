@@ -28,7 +28,7 @@ namespace
 // The engine interface for the length of a call.
 class CHgeRef
 {
-public:
+  public:
     CHgeRef() : m_hge(hgeCreate(HGE_VERSION)) {}
     ~CHgeRef()
     {
@@ -40,7 +40,7 @@ public:
     HGE* operator->() const { return m_hge; }
     explicit operator bool() const { return m_hge != nullptr; }
 
-private:
+  private:
     HGE* m_hge;
 };
 
@@ -110,8 +110,8 @@ void CPlayField::OnExtraButton(int) {}
 
 // --- Scene objects --------------------------------------------------------------
 
-CGameObject* CPlayField::CreateObject(const std::string& name, CAnimation* animation, float x, float y, float z,
-                                      float angleDegrees, float scaleX, float scaleY)
+CGameObject* CPlayField::CreateObject(const std::string& name, CAnimation* animation, float x, float y,
+                                      float z, float angleDegrees, float scaleX, float scaleY)
 {
     auto found = m_objectsByName.find(name);
     if (found != m_objectsByName.end())
@@ -415,7 +415,8 @@ void CPlayField::ShowHint()
     std::vector<CGameObject*> candidates;
     if (m_level)
         for (CGameObject* object : m_objects)
-            if (m_level->IsTaskObject(object->GetName()) && object->GetOpacity() > 0.0f && object->IsVisible())
+            if (m_level->IsTaskObject(object->GetName()) && object->GetOpacity() > 0.0f &&
+                object->IsVisible())
             {
                 CGameLog::GetInstance().Debug("obj->GetName() = " + CGameLog::Escape(object->GetName()));
                 candidates.push_back(object);
@@ -424,19 +425,18 @@ void CPlayField::ShowHint()
     std::vector<std::string> listed;
     CallSceneFunction("GetAdditionalHintObjects", &listed);
     // The script may have changed the scene: keep only objects still held.
-    candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                    [this](CGameObject* o)
-                                    { return std::find(m_objects.begin(), m_objects.end(), o) == m_objects.end(); }),
-                     candidates.end());
+    candidates.erase(
+        std::remove_if(candidates.begin(), candidates.end(),
+                       [this](CGameObject* o)
+                       { return std::find(m_objects.begin(), m_objects.end(), o) == m_objects.end(); }),
+        candidates.end());
     if (!listed.empty())
     {
-        candidates.erase(std::remove_if(candidates.begin(), candidates.end(),
-                                        [&listed](CGameObject* o)
-                                        {
-                                            return std::find(listed.begin(), listed.end(), o->GetName()) !=
-                                                   listed.end();
-                                        }),
-                         candidates.end());
+        candidates.erase(
+            std::remove_if(candidates.begin(), candidates.end(),
+                           [&listed](CGameObject* o)
+                           { return std::find(listed.begin(), listed.end(), o->GetName()) != listed.end(); }),
+            candidates.end());
         if (candidates.empty())
             for (const std::string& name : listed)
                 if (CGameObject* object = GetObject(name))

@@ -22,7 +22,7 @@ class Hint;
 
 class CPlayField : public ZelvoFramework::CEntity, public IGameObjectContainer
 {
-public:
+  public:
     // The three arguments of "CreateComics", in order.
     struct SComics
     {
@@ -37,16 +37,16 @@ public:
     explicit CPlayField(CLevelScreen* level);
     // "OnSceneFree", the profiles saved, "play_field" cleared when it still
     // names this play field.
-    ~CPlayField() override;                    // 0
-    void Update(float dt) override;            // 1
-    void Render() override;                    // 2: draws nothing
-    void Stop() override;                      // 6
-    void Go() override;                        // 7
-    void OnActivate() override;                // 8
-    void OnDeactivate() override;              // 9
-    virtual void OnLeftButton(bool pressed);   // 14
-    virtual void OnRightButton(bool pressed);  // 15
-    virtual void OnExtraButton(int button);    // 16: nothing
+    ~CPlayField() override;                   // 0
+    void Update(float dt) override;           // 1
+    void Render() override;                   // 2: draws nothing
+    void Stop() override;                     // 6
+    void Go() override;                       // 7
+    void OnActivate() override;               // 8
+    void OnDeactivate() override;             // 9
+    virtual void OnLeftButton(bool pressed);  // 14
+    virtual void OnRightButton(bool pressed); // 15
+    virtual void OnExtraButton(int button);   // 16: nothing
 
     // Runs the scene script and its "OnSceneLoad", then saves the profiles.
     void LoadScene(const std::string& scriptPath);
@@ -98,7 +98,7 @@ public:
 
     void OnContainedObjectDeleted(CGameObject* object) override;
 
-private:
+  private:
     typedef std::list<CGameObject*> ObjectList;
 
     // Takes the object out of every index (no script call).

@@ -27,8 +27,7 @@ namespace
 {
 // 1: name, 2..n: arguments. Calls the global with the arguments (a missing
 // one fails like any call of nil, inside the protected call).
-template <int Results>
-int CallGlobalThunk(lua_State* L)
+template <int Results> int CallGlobalThunk(lua_State* L)
 {
     lua_pushvalue(L, 1);
     lua_gettable(L, LUA_GLOBALSINDEX);
@@ -47,8 +46,7 @@ void ReportFailure(lua_State* L, const std::string& message)
 
 // name(arguments...): push pushes the arguments and returns their count.
 // With Results 1 the result is read by read while it is on the stack.
-template <int Results, class Push, class Read>
-bool CallScene(const std::string& name, Push push, Read read)
+template <int Results, class Push, class Read> bool CallScene(const std::string& name, Push push, Read read)
 {
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
@@ -76,21 +74,18 @@ bool CallScene(const std::string& name, Push push, Read read)
     return ok;
 }
 
-template <class Push>
-void CallScene(const std::string& name, Push push)
+template <class Push> void CallScene(const std::string& name, Push push)
 {
     CallScene<0>(name, push, [](lua_State*) { return true; });
 }
 
-template <class T>
-void PushValue(lua_State* L, const T& value)
+template <class T> void PushValue(lua_State* L, const T& value)
 {
     luabind::detail::convert_to_lua(L, value);
 }
 
 // A pointer as its registered class, by pointer (Lua does not own it).
-template <class T>
-void PushPointer(lua_State* L, T* pointer)
+template <class T> void PushPointer(lua_State* L, T* pointer)
 {
     if (pointer)
         luabind::detail::convert_to_lua(L, pointer);
@@ -118,71 +113,87 @@ void TimerDoString(CPlayField& playField, const std::string& text, float delay)
 
 void CallSceneFunction(const std::string& name, CGameObject* object)
 {
-    CallScene(name, [object](lua_State* L) {
-        PushPointer(L, object);
-        return 1;
-    });
+    CallScene(name,
+              [object](lua_State* L)
+              {
+                  PushPointer(L, object);
+                  return 1;
+              });
 }
 
 void CallSceneFunction(const std::string& name, CPlayField* playField)
 {
-    CallScene(name, [playField](lua_State* L) {
-        PushPointer(L, playField);
-        return 1;
-    });
+    CallScene(name,
+              [playField](lua_State* L)
+              {
+                  PushPointer(L, playField);
+                  return 1;
+              });
 }
 
 void CallSceneFunction(const std::string& name, float value)
 {
-    CallScene(name, [value](lua_State* L) {
-        lua_pushnumber(L, value);
-        return 1;
-    });
+    CallScene(name,
+              [value](lua_State* L)
+              {
+                  lua_pushnumber(L, value);
+                  return 1;
+              });
 }
 
 void CallSceneFunction(const std::string& name, const std::string& text)
 {
-    CallScene(name, [&text](lua_State* L) {
-        lua_pushlstring(L, text.data(), text.size());
-        return 1;
-    });
+    CallScene(name,
+              [&text](lua_State* L)
+              {
+                  lua_pushlstring(L, text.data(), text.size());
+                  return 1;
+              });
 }
 
 void CallSceneFunction(const std::string& name, const std::string& text, CGameObject* object)
 {
-    CallScene(name, [&text, object](lua_State* L) {
-        lua_pushlstring(L, text.data(), text.size());
-        PushPointer(L, object);
-        return 2;
-    });
+    CallScene(name,
+              [&text, object](lua_State* L)
+              {
+                  lua_pushlstring(L, text.data(), text.size());
+                  PushPointer(L, object);
+                  return 2;
+              });
 }
 
 void CallSceneFunction(const std::string& name, const hgeVector& from, const hgeVector& to)
 {
-    CallScene(name, [&from, &to](lua_State* L) {
-        PushValue(L, from);
-        PushValue(L, to);
-        return 2;
-    });
+    CallScene(name,
+              [&from, &to](lua_State* L)
+              {
+                  PushValue(L, from);
+                  PushValue(L, to);
+                  return 2;
+              });
 }
 
 void CallSceneFunction(const std::string& name, std::vector<std::string>* list)
 {
-    CallScene(name, [list](lua_State* L) {
-        PushPointer(L, list);
-        return 1;
-    });
+    CallScene(name,
+              [list](lua_State* L)
+              {
+                  PushPointer(L, list);
+                  return 1;
+              });
 }
 
 bool CallSceneNumberFunction(const std::string& name, CGameObject* object, float& result)
 {
     return CallScene<1>(
         name,
-        [object](lua_State* L) {
+        [object](lua_State* L)
+        {
             PushPointer(L, object);
             return 1;
         },
-        [&name, &result](lua_State* L) {
+        [&name, &result](lua_State* L)
+        {
             if (lua_type(L, -1) != LUA_TNUMBER)
             {
                 ReportFailure(L, name + " did not return a number");
@@ -225,30 +236,28 @@ bool RegisterPlayFieldScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CPlayField, CEntity, EntityHolder<CPlayField> >("CPlayField")
-            .def(constructor<CLevelScreen*>())
-            .def("CreateObject", &CPlayField::CreateObject)
-            .def("HasObject", &CPlayField::HasObject)
-            .def("GetObject", &CPlayField::GetObject)
-            .def("DeleteObject", &CPlayField::DeleteObject)
-            .def("FindObjectByPos", &CPlayField::FindObjectByPos)
-            .def("GetLevelScreen", &CPlayField::GetLevelScreen)
-            .def("CreateComics", &CPlayField::CreateComics)
-            .def("SetTool", &CPlayField::SetTool)
-            .def("GetTool", &CPlayField::GetTool)
-            .def("OnObjectFound", &CPlayField::OnObjectFound)
-            .def("OnToolFound", &CPlayField::OnToolFound)
-            .def("IgnoreOnTestPoint", &CPlayField::IgnoreOnTestPoint)
-            .def("DoNotIgnoreOnTestPoint", &CPlayField::DoNotIgnoreOnTestPoint)
-            .def("UpdateObjectUnderMouse", &CPlayField::UpdateObjectUnderMouse)
-            .def("Go", &CPlayField::Go)
-            .def("Stop", &CPlayField::Stop)
-            .def("ShowWrongObjectEffect", &CPlayField::ShowWrongObjectEffect)
-            .def("GetTimer", &CPlayField::GetTimer)
-            .def("TimerDoString", &TimerDoString),
-        def("GetTrackObjectUnderMouse", &GetTrackObjectUnderMouse),
-        def("SetTrackObjectUnderMouse", &SetTrackObjectUnderMouse)
-    ];
+    module(manager->GetLuaState())[class_<CPlayField, CEntity, EntityHolder<CPlayField>>("CPlayField")
+                                       .def(constructor<CLevelScreen*>())
+                                       .def("CreateObject", &CPlayField::CreateObject)
+                                       .def("HasObject", &CPlayField::HasObject)
+                                       .def("GetObject", &CPlayField::GetObject)
+                                       .def("DeleteObject", &CPlayField::DeleteObject)
+                                       .def("FindObjectByPos", &CPlayField::FindObjectByPos)
+                                       .def("GetLevelScreen", &CPlayField::GetLevelScreen)
+                                       .def("CreateComics", &CPlayField::CreateComics)
+                                       .def("SetTool", &CPlayField::SetTool)
+                                       .def("GetTool", &CPlayField::GetTool)
+                                       .def("OnObjectFound", &CPlayField::OnObjectFound)
+                                       .def("OnToolFound", &CPlayField::OnToolFound)
+                                       .def("IgnoreOnTestPoint", &CPlayField::IgnoreOnTestPoint)
+                                       .def("DoNotIgnoreOnTestPoint", &CPlayField::DoNotIgnoreOnTestPoint)
+                                       .def("UpdateObjectUnderMouse", &CPlayField::UpdateObjectUnderMouse)
+                                       .def("Go", &CPlayField::Go)
+                                       .def("Stop", &CPlayField::Stop)
+                                       .def("ShowWrongObjectEffect", &CPlayField::ShowWrongObjectEffect)
+                                       .def("GetTimer", &CPlayField::GetTimer)
+                                       .def("TimerDoString", &TimerDoString),
+                                   def("GetTrackObjectUnderMouse", &GetTrackObjectUnderMouse),
+                                   def("SetTrackObjectUnderMouse", &SetTrackObjectUnderMouse)];
     return true;
 }
