@@ -26,6 +26,10 @@ function ProcessConsoleCommand(console, text)
     return ""
 end
 
+-- Read by the level panel's hint timer.
+__EXTRAS_SCENE = false
+EXTRAS_MODE_PREFIX = ""
+
 -- Hover notices from buttons and screens; the demo needs none of them.
 function ButtonMouseEntered()
 end
