@@ -14,9 +14,51 @@
 #include <cstdio>
 #include <vector>
 
+#include "Screens/PlayerRoster.h"
+
+namespace
+{
+// The game manager's profiles as the players screen sees them.
+class CGameManagerRoster : public CPlayerRoster
+{
+public:
+    explicit CGameManagerRoster(CGameManager* manager) : m_manager(manager) {}
+
+    std::vector<std::string> GetPlayerNames() const override
+    {
+        std::vector<std::string> names;
+        for (SPlayer* player : m_manager->m_players)
+            names.push_back(player->name);
+        return names;
+    }
+
+    int GetCurrentPlayerIndex() const override
+    {
+        int index = 0;
+        for (SPlayer* player : m_manager->m_players)
+        {
+            if (player == m_manager->GetCurrPlayer())
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+
+    void SetCurrentPlayer(const std::string& name) override { m_manager->SetCurrPlayer(name); }
+    void SetManager(CGameManager* manager) { m_manager = manager; }
+
+private:
+    CGameManager* m_manager;
+};
+} // namespace
+
 CGameManager::CGameManager() : m_currentPlayer(nullptr)
 {
     CScreenController::SetActive(this);
+    // One roster for the process, pointing at the manager in use.
+    static CGameManagerRoster roster(nullptr);
+    roster.SetManager(this);
+    CPlayerRoster::Set(&roster);
     SetGameTimerProvider([this]() { return &m_timer; });
     RegisterGameManagerScriptClasses();
     RegisterDelayedCallsBinding();
@@ -27,6 +69,7 @@ CGameManager::CGameManager() : m_currentPlayer(nullptr)
 CGameManager::~CGameManager()
 {
     SetGameTimerProvider(nullptr);
+    CPlayerRoster::Set(nullptr);
     // The profiles are not freed here: their state files must not be written again at exit.
     m_players.clear();
 }
