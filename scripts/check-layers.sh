@@ -5,13 +5,16 @@
 # use, and inside Platform each module including only the modules it links
 # (src/Platform/CMakeLists.txt). Prints every include against the direction
 # and exits 1 when there is one. Usage: scripts/check-layers.sh [src folder]
+# The includes known to point upwards, each to go once a seam replaces it,
+# are listed in scripts/layer-exceptions.txt; nothing else may.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 src=${1:-src}
+exceptions=scripts/layer-exceptions.txt
 
 find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*.inl' \) -print0 |
   xargs -0 grep -HnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' |
-  awk -v src="$src/" '
+  awk -v src="$src/" -v exceptions="$exceptions" '
     # The unit a path of src/ belongs to.
     function unit(path,   parts, n) {
       n = split(path, parts, "/")
@@ -39,6 +42,11 @@ find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*
       allow["Screens"]         = "Platform Timer Framework"
       allow["Base"]            = "Platform Timer Framework Screens"
       bad = 0
+      # "<file of src/> <included path>" per line; # starts a comment.
+      while ((getline entry < exceptions) > 0) {
+        sub(/#.*/, "", entry)
+        if (split(entry, f, " ") == 2) known[f[1] " " f[2]] = 1
+      }
     }
     {
       file = $0; sub(/:.*/, "", file)
@@ -52,6 +60,7 @@ find "$src" -type f \( -name '*.h' -o -name '*.hpp' -o -name '*.cpp' -o -name '*
       n = split(rules, ok, " ")
       for (i = 1; i <= n; i++)
         if (to == ok[i] || index(to "/", ok[i] "/") == 1 || index(inc, ok[i]) == 1 && ok[i] ~ /\.h$/) next
+      if ((rel " " inc) in known) next
       printf "%s:%s: %s includes \"%s\" (%s), against the layer order\n", file, num, from, inc, to
       bad = 1
     }

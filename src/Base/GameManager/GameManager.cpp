@@ -14,9 +14,51 @@
 #include <cstdio>
 #include <vector>
 
+#include "Screens/PlayerRoster.h"
+
+namespace
+{
+// The game manager's profiles as the players screen sees them.
+class CGameManagerRoster : public CPlayerRoster
+{
+public:
+    explicit CGameManagerRoster(CGameManager* manager) : m_manager(manager) {}
+
+    std::vector<std::string> GetPlayerNames() const override
+    {
+        std::vector<std::string> names;
+        for (SPlayer* player : m_manager->m_players)
+            names.push_back(player->name);
+        return names;
+    }
+
+    int GetCurrentPlayerIndex() const override
+    {
+        int index = 0;
+        for (SPlayer* player : m_manager->m_players)
+        {
+            if (player == m_manager->GetCurrPlayer())
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+
+    void SetCurrentPlayer(const std::string& name) override { m_manager->SetCurrPlayer(name); }
+    void SetManager(CGameManager* manager) { m_manager = manager; }
+
+private:
+    CGameManager* m_manager;
+};
+} // namespace
+
 CGameManager::CGameManager() : m_currentPlayer(nullptr)
 {
     CScreenController::SetActive(this);
+    // One roster for the process, pointing at the manager in use.
+    static CGameManagerRoster roster(nullptr);
+    roster.SetManager(this);
+    CPlayerRoster::Set(&roster);
     SetGameTimerProvider([this]() { return &m_timer; });
     RegisterGameManagerScriptClasses();
     RegisterDelayedCallsBinding();
@@ -24,11 +66,29 @@ CGameManager::CGameManager() : m_currentPlayer(nullptr)
     CScriptManager::GetInstance()->DoFile("data/Lua/GameInit.lua");
 }
 
+namespace
+{
+// Player records taken out of the list stay alive (scripts may hold their
+// "SPlayer"); kept here so that they stay reachable, not merely leaked.
+std::vector<SPlayer*>& RetiredPlayers()
+{
+    static std::vector<SPlayer*>* retired = new std::vector<SPlayer*>();
+    return *retired;
+}
+
+void Retire(std::list<SPlayer*>& players)
+{
+    RetiredPlayers().insert(RetiredPlayers().end(), players.begin(), players.end());
+    players.clear();
+}
+} // namespace
+
 CGameManager::~CGameManager()
 {
     SetGameTimerProvider(nullptr);
+    CPlayerRoster::Set(nullptr);
     // The profiles are not freed here: their state files must not be written again at exit.
-    m_players.clear();
+    Retire(m_players);
 }
 
 // Preferences of the current player; without one the defaults answer and nothing is stored.
@@ -224,6 +284,7 @@ bool CGameManager::DeletePlayer(const std::string& name)
         return false;
     // The record stays alive: scripts may still hold it, and its state must
     // not be written again.
+    RetiredPlayers().push_back(*it);
     m_players.erase(it);
     DeleteStateFile(GetStateFilePath(name));
     if (m_currentPlayer && m_currentPlayer->name == name)
@@ -334,7 +395,7 @@ bool CGameManager::LoadPlayers()
     }
     else
     {
-        m_players.clear();
+        Retire(m_players);
         m_currentPlayer = nullptr;
         const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
         const XMLElement* list = nullptr;
