@@ -698,5 +698,26 @@ int CRasterizer::GetThreadCount() const
 {
     return m_impl->threads;
 }
+
+bool CRasterizer::SetPixelPath(PixelPath path)
+{
+    if (path == PixelPath::kAvx2 && !CpuHasAvx2())
+        return false;
+    PathSetting().store(path == PixelPath::kAvx2 ? kPathAvx2 : kPathGeneric);
+    return true;
+}
+
+CRasterizer::PixelPath CRasterizer::GetPixelPath()
+{
+    return PathSetting().load() == kPathAvx2 ? PixelPath::kAvx2 : PixelPath::kGeneric;
+}
+
+std::vector<CRasterizer::PixelPath> CRasterizer::AvailablePixelPaths()
+{
+    std::vector<PixelPath> paths{PixelPath::kGeneric};
+    if (CpuHasAvx2())
+        paths.push_back(PixelPath::kAvx2);
+    return paths;
+}
 } // namespace render
 } // namespace platform

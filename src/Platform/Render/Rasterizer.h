@@ -6,6 +6,7 @@
 // Primitives are batched until a flush; a flush may rasterize horizontal bands on
 // several threads, with output identical for any thread count.
 #include <memory>
+#include <vector>
 
 #include "Platform/Engine/HGE.h"
 #include "Platform/Render/Framebuffer.h"
@@ -36,6 +37,17 @@ public:
     void Flush(); // draw everything batched so far
     void SetThreadCount(int n); // bands; output byte-identical for any n (n < 1 counts as 1)
     int GetThreadCount() const;
+
+    // The pixel kernels for primitives submitted from now on, for every rasterizer.
+    // All paths give the same bytes; the default is the fastest the processor runs.
+    enum class PixelPath
+    {
+        kGeneric, // one pixel a step
+        kAvx2,    // eight pixels a step
+    };
+    static bool SetPixelPath(PixelPath path); // false (and unchanged) when the processor lacks it
+    static PixelPath GetPixelPath();
+    static std::vector<PixelPath> AvailablePixelPaths();
 
     struct Impl;
 
