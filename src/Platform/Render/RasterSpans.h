@@ -387,7 +387,7 @@ RENDER_AVX2 void DrawSpan(Span& s)
     constexpr int64_t kStepLimit = int64_t(1) << 27; // seven steps and a fraction fit 32-bit lanes
     constexpr int64_t kFit = int64_t(1) << 30;
     int i = 0;
-    if (n >= 8 && du > -kStepLimit && du < kStepLimit && dv > -kStepLimit && dv < kStepLimit && tex.w >= 2 &&
+    if (n >= 4 && du > -kStepLimit && du < kStepLimit && dv > -kStepLimit && dv < kStepLimit && tex.w >= 2 &&
         tex.h >= 2 && tex.w <= (1 << 14) && tex.h <= (1 << 14))
     {
         const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
@@ -400,11 +400,22 @@ RENDER_AVX2 void DrawSpan(Span& s)
         const uint64_t lastX = uint64_t(tex.w - 1), lastY = uint64_t(tex.h - 1);
         const int* const p00 = reinterpret_cast<const int*>(tex.p);
         const int* const p10 = p00 + tex.w;
-        for (; i + 8 <= n; i += 8, u += 8 * du, v += 8 * dv)
+        __m256i ldu = laneDu, ldv = laneDv, keep = _mm256_set1_epi32(-1);
+        int last = 7;
+        for (; i < n; i += 8, u += 8 * du, v += 8 * dv)
         {
+            if (n - i < 8)
+            {
+                // The last group: its spare lanes repeat the last pixel and are not stored.
+                last = n - i - 1;
+                const __m256i lanes = _mm256_min_epi32(lane, _mm256_set1_epi32(last));
+                ldu = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(du)));
+                ldv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(dv)));
+                keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(last + 1), lane);
+            }
             // Sampling is linear, so what holds at both ends of the group holds for all of it.
-            const int64_t fu0 = (u + kHalf) >> 16, fu7 = (u + 7 * du + kHalf) >> 16;
-            const int64_t fv0 = (v + kHalf) >> 16, fv7 = (v + 7 * dv + kHalf) >> 16;
+            const int64_t fu0 = (u + kHalf) >> 16, fu7 = (u + last * du + kHalf) >> 16;
+            const int64_t fv0 = (v + kHalf) >> 16, fv7 = (v + last * dv + kHalf) >> 16;
             const bool inner = uint64_t(fu0 >> 8) < lastX && uint64_t(fu7 >> 8) < lastX &&
                                uint64_t(fv0 >> 8) < lastY && uint64_t(fv7 >> 8) < lastY;
             // Outside the interior: 32-bit lanes, and for wrap at most one period either side.
@@ -415,17 +426,17 @@ RENDER_AVX2 void DrawSpan(Span& s)
                                    nearby(fv7, tex.h)))))
             {
                 int64_t uu = u, vv = v;
-                for (int k = i; k < i + 8; ++k, uu += du, vv += dv)
+                for (int k = i; k <= i + last; ++k, uu += du, vv += dv)
                     Put<A>(d[k], Combine<M>(Sample<K>(tex, uu, vv), col));
                 continue;
             }
             // (u + half) >> 16 split into a whole part and a 32-bit remainder: exact.
             const __m256i fu = _mm256_add_epi32(
                 _mm256_set1_epi32(int(u >> 16)),
-                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int((u & 0xFFFF) + kHalf)), laneDu), 16));
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int((u & 0xFFFF) + kHalf)), ldu), 16));
             const __m256i fv = _mm256_add_epi32(
                 _mm256_set1_epi32(int(v >> 16)),
-                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int((v & 0xFFFF) + kHalf)), laneDv), 16));
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int((v & 0xFFFF) + kHalf)), ldv), 16));
             const __m256i ix = _mm256_srai_epi32(fu, 8), iy = _mm256_srai_epi32(fv, 8);
             const __m256i wx = _mm256_and_si256(fu, low), wy = _mm256_and_si256(fv, low);
             __m256i t00, t01, t10, t11;
@@ -470,9 +481,18 @@ RENDER_AVX2 void DrawSpan(Span& s)
                                 _mm256_and_si256(_mm256_srli_epi32(t10, 8), m),
                                 _mm256_and_si256(_mm256_srli_epi32(t11, 8), m), k00, k01, k10, k11);
             Combine8<M>(rb, ag, crb, cag);
-            __m256i* const q = reinterpret_cast<__m256i*>(d + i);
-            _mm256_storeu_si256(q, Put8<A>(_mm256_loadu_si256(q), rb, ag));
+            if (last == 7)
+            {
+                __m256i* const q = reinterpret_cast<__m256i*>(d + i);
+                _mm256_storeu_si256(q, Put8<A>(_mm256_loadu_si256(q), rb, ag));
+            }
+            else
+            {
+                int* const q = reinterpret_cast<int*>(d + i);
+                _mm256_maskstore_epi32(q, keep, Put8<A>(_mm256_maskload_epi32(q, keep), rb, ag));
+            }
         }
+        return;
     }
     for (; i < n; ++i, u += du, v += dv)
         Put<A>(d[i], Combine<M>(Sample<K>(tex, u, v), col));

@@ -84,8 +84,42 @@ struct Blit
     BlitFn fn = nullptr;
 };
 
+// The residue of a texel coordinate modulo the texture's period, row after row: a
+// mask for powers of two, else the previous row's residue moved by the change.
+class Wrapper
+{
+public:
+    explicit Wrapper(int64_t period) : m_period(period), m_mask((period & (period - 1)) == 0 ? period - 1 : -1) {}
+    int64_t operator()(int64_t value)
+    {
+        if (m_mask >= 0)
+            return value & m_mask;
+        int64_t r = m_started ? m_residue + (value - m_last) : value;
+        m_started = true;
+        m_last = value;
+        if (r >= m_period)
+            r -= m_period;
+        else if (r < 0)
+            r += m_period;
+        if (uint64_t(r) >= uint64_t(m_period)) // moved by more than a period
+        {
+            r %= m_period;
+            r += r < 0 ? m_period : 0;
+        }
+        m_residue = r;
+        return r;
+    }
+
+private:
+    int64_t m_period, m_mask;
+    int64_t m_last = 0, m_residue = 0;
+    bool m_started = false;
+};
+
 struct Prim
 {
+    bool isFill = false; // a clear of [fillX0, fillX1) on its rows
+    int fillX0 = 0, fillX1 = 0;
     bool isBlit = false;
     int yTop = 0, yBot = 0; // rows, inclusive
     HTEXTURE handle = 0;
@@ -135,6 +169,7 @@ struct CRasterizer::Impl
     CFramebuffer& fb;
     CTextureStore& store;
     std::vector<Prim> prims;
+    std::vector<int> binStart, binItems; // band b's primitives: binItems[binStart[b] .. binStart[b + 1])
     int64_t work = 0; // pixels of the batch's bounding boxes, to decide on bands
     bool clamp = false;
     bool clipWhole = true;
@@ -147,7 +182,7 @@ struct CRasterizer::Impl
     Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
     {
         const unsigned hw = std::thread::hardware_concurrency();
-        threads = int(std::min(8u, std::max(1u, hw)));
+        threads = int(std::min(64u, std::max(1u, hw)));
     }
 
     Rect Clip() const
@@ -374,8 +409,8 @@ struct CRasterizer::Impl
         }
         DWORD* pixels = fb.Pixels();
         const int pitch = fb.Width();
-        const int64_t uPeriod = int64_t(p.tex.w) << kUvBits, vPeriod = int64_t(p.tex.h) << kUvBits;
         const bool wrap = p.tex.p && !clampMode;
+        Wrapper wrapU(int64_t(p.tex.w) << kUvBits), wrapV(int64_t(p.tex.h) << kUvBits);
         Span s;
         s.col = p.col;
         s.tex = p.tex;
@@ -420,10 +455,8 @@ struct CRasterizer::Impl
                 s.v = t.v0 + t.dvdx * ox + t.dvdy * oy;
                 if (wrap)
                 {
-                    s.u %= uPeriod;
-                    s.u += s.u < 0 ? uPeriod : 0;
-                    s.v %= vPeriod;
-                    s.v += s.v < 0 ? vPeriod : 0;
+                    s.u = wrapU(s.u);
+                    s.v = wrapV(s.v);
                 }
             }
             for (int c = 0; c < 4; ++c)
@@ -479,17 +512,54 @@ struct CRasterizer::Impl
         }
     }
 
-    void RasterBand(const Rect& clip, int y0, int y1) const
+    void RasterBand(const Rect& clip, int band) const
     {
-        for (const Prim& p : prims)
+        const int y0 = clip.y0 + band * kBandRows, y1 = std::min(clip.y1, y0 + kBandRows);
+        for (int k = binStart[size_t(band)]; k < binStart[size_t(band) + 1]; ++k)
         {
+            const Prim& p = prims[size_t(binItems[size_t(k)])];
             const int ya = std::max(p.yTop, y0), yb = std::min(p.yBot, y1 - 1);
             if (ya > yb)
                 continue;
-            if (p.isBlit)
+            if (p.isFill)
+            {
+                DWORD* pixels = fb.Pixels();
+                const size_t pitch = size_t(fb.Width());
+                for (int y = ya; y <= yb; ++y)
+                    std::fill(pixels + size_t(y) * pitch + size_t(p.fillX0), pixels + size_t(y) * pitch + size_t(p.fillX1),
+                              p.col);
+            }
+            else if (p.isBlit)
                 RasterBlit(p, ya, yb, clip, clamp);
             else
                 RasterPolygon(p, ya, yb, clip, clamp);
+        }
+    }
+
+    // Each band's primitives in submission order, found once per flush.
+    void Bin(const Rect& clip, int bands)
+    {
+        binStart.assign(size_t(bands) + 2, 0);
+        auto range = [&](const Prim& p, int& b0, int& b1) {
+            b0 = (std::max(p.yTop, clip.y0) - clip.y0) / kBandRows;
+            b1 = (std::min(p.yBot, clip.y1 - 1) - clip.y0) / kBandRows;
+        };
+        for (const Prim& p : prims)
+        {
+            int b0, b1;
+            range(p, b0, b1);
+            for (int b = b0; b <= b1; ++b)
+                ++binStart[size_t(b) + 2];
+        }
+        for (size_t b = 2; b < binStart.size(); ++b)
+            binStart[b] += binStart[b - 1];
+        binItems.resize(size_t(binStart.back()));
+        for (size_t i = 0; i < prims.size(); ++i)
+        {
+            int b0, b1;
+            range(prims[i], b0, b1);
+            for (int b = b0; b <= b1; ++b)
+                binItems[size_t(binStart[size_t(b) + 1]++)] = int(i);
         }
     }
 
@@ -501,18 +571,19 @@ struct CRasterizer::Impl
         if (!clip.Empty())
         {
             const int bands = (clip.y1 - clip.y0 + kBandRows - 1) / kBandRows;
+            Bin(clip, bands);
             if (threads <= 1 || bands <= 1 || work < kParallelMinPixels)
-                RasterBand(clip, clip.y0, clip.y1);
+            {
+                for (int b = 0; b < bands; ++b)
+                    RasterBand(clip, b);
+            }
             else
             {
                 pool.SetWorkers(threads - 1);
                 std::atomic<int> next{0};
                 pool.Run([&] {
                     for (int b; (b = next.fetch_add(1)) < bands;)
-                    {
-                        const int y0 = clip.y0 + b * kBandRows;
-                        RasterBand(clip, y0, std::min(clip.y1, y0 + kBandRows));
-                    }
+                        RasterBand(clip, b);
                 });
             }
         }
@@ -586,15 +657,22 @@ void CRasterizer::EndScene()
 void CRasterizer::Clear(DWORD color)
 {
     Guard guard(EngineMutex());
-    m_impl->Flush();
-    const Rect clip = m_impl->Clip();
+    Impl& m = *m_impl;
+    const Rect clip = m.Clip();
     if (clip.Empty())
         return;
-    const DWORD value = color | 0xFF000000u;
-    DWORD* pixels = m_impl->fb.Pixels();
-    const int pitch = m_impl->fb.Width();
-    for (int y = clip.y0; y < clip.y1; ++y)
-        std::fill_n(pixels + size_t(y) * size_t(pitch) + size_t(clip.x0), clip.x1 - clip.x0, value);
+    // Everything batched lies inside the clip rectangle, which the clear covers: drop it.
+    m.prims.clear();
+    m.work = 0;
+    m.prims.emplace_back();
+    Prim& p = m.prims.back();
+    p.isFill = true;
+    p.fillX0 = clip.x0;
+    p.fillX1 = clip.x1;
+    p.yTop = clip.y0;
+    p.yBot = clip.y1 - 1;
+    p.col = color | 0xFF000000u;
+    m.work += int64_t(clip.x1 - clip.x0) * (clip.y1 - clip.y0);
 }
 
 void CRasterizer::RenderQuad(const hgeQuad& quad)

@@ -26,7 +26,7 @@ public:
 
     void BeginScene(); // resets clipping (whole screen) and transform (identity)
     void EndScene();   // flushes
-    void Clear(DWORD color); // fills the clip rectangle
+    void Clear(DWORD color); // fills the clip rectangle, batched like the draws
     void RenderQuad(const hgeQuad& quad);
     void RenderTriple(const hgeTriple& triple);
     void RenderLine(float x1, float y1, float x2, float y2, DWORD color);

@@ -252,7 +252,10 @@ TEST_F(RasterizerTest, ClippingRectangle)
             raster.SetClipping(5, 5, 1, 1); // replaced, not nested
             raster.SetClipping(c.x, c.y, c.w, c.h);
             if (clear)
+            {
                 raster.Clear(0x00123456);
+                raster.Flush();
+            }
             else
                 Draw(AddQuad(-10, -10, 30, 30));
             EXPECT_EQ(Rect(c.px0, c.py0, c.px1, c.py1), Lit());
