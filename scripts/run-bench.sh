@@ -10,7 +10,7 @@
 set -euo pipefail
 build=$(cd "${1:-build}" && pwd)
 seconds=${BENCH_SECONDS:-4}
-export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null SDL_RENDER_VSYNC=0
+export SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null SDL_RENDER_VSYNC=0 BENCH_SECONDS=$seconds
 rows=()
 row() { rows+=("$(printf '%-58s %12s' "$1" "$2")"); }
 
@@ -32,9 +32,9 @@ command -v xvfb-run >/dev/null && have_x=1
 xrun() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
 sprites="$build/bench/sprites"
-game_fps() { # prints the fps line of one run of the scene
-  (cd "$sprites" && BENCH_SECONDS=$seconds timeout $((seconds + 20)) "$@" ./hollowmere 2>/dev/null || true) |
-    awk '/^sprites fps/ { print $3 }'
+here=$(cd "$(dirname "$0")" && pwd)
+game_fps() { # the fps figure of one run of the scene; arguments go before the runner
+  "$@" bash "$here/bench-game.sh" "$sprites" $((seconds + 30)) | awk '/^sprites fps/ { print $3 }'
 }
 if [ -x "$sprites/hollowmere" ]; then
   echo "== whole game, 2000 sprites"
@@ -42,12 +42,11 @@ if [ -x "$sprites/hollowmere" ]; then
   echo "headless: $fps fps"
   row "game: 2000-sprite scene, headless" "${fps:-?} fps"
   if [ "$have_x" -eq 1 ]; then
-    fps=$(xrun sh -c "cd '$sprites' && BENCH_SECONDS=$seconds timeout $((seconds + 20)) ./hollowmere 2>/dev/null" |
-          awk '/^sprites fps/ { print $3 }' || true)
+    fps=$(game_fps xrun env)
     echo "window (Xvfb): $fps fps"
     row "game: 2000-sprite scene, window under Xvfb" "${fps:-?} fps"
     if [ -n "${LOVE_SCENE:-}" ] && command -v love >/dev/null; then
-      lfps=$(BENCH_SECONDS=$seconds xrun love "$LOVE_SCENE" 2>/dev/null | awk '/fps/ { print $NF }' || true)
+      lfps=$(xrun love "$LOVE_SCENE" 2>/dev/null | awk '/fps/ { print $NF }' || true)
       echo "peer scene (love): $lfps fps"
       row "peer engine: the same scene, window under Xvfb" "${lfps:-?} fps"
       [ -n "$fps" ] && [ -n "$lfps" ] && row "ratio game / peer (window)" "$(awk -v a="$fps" -v b="$lfps" 'BEGIN { printf "%.2f", a / b }')"
@@ -58,7 +57,7 @@ fi
 # Start-up: from the process start to the scene's second update (the first frame
 # has been presented), median of three runs; Xvfb is up before the clock starts.
 if [ "$have_x" -eq 1 ] && [ -x "$sprites/hollowmere" ]; then
-  ms=$(xrun bash "$(dirname "$0")/bench-startup.sh" "$sprites" 3 | sort -n | sed -n 2p || true)
+  ms=$(xrun bash "$here/bench-startup.sh" "$sprites" 3 | sort -n | sed -n 2p || true)
   echo "start-up to first frame (window): $ms ms"
   row "game: start-up to first frame, window under Xvfb" "${ms:-?} ms"
 fi

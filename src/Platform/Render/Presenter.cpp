@@ -64,9 +64,15 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
         Close();
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    // Presentation waits for the display's refresh where there is one, so that a
+    // still screen does not burn the processor; SDL's SDL_RENDER_VSYNC hint (also
+    // an environment variable) overrides this flag. Headless drivers have no refresh.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    const Uint32 vsync = headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!m_renderer)
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        m_renderer = SDL_CreateRenderer(m_window, -1, vsync);
     if (!m_renderer)
     {
         LogError("cannot create a renderer: %s", SDL_GetError());
