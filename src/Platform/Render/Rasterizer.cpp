@@ -74,6 +74,7 @@ struct Polygon
     int64_t u0 = 0, dudx = 0, dudy = 0, v0 = 0, dvdx = 0, dvdy = 0;
     int64_t c0[4] = {}, dcdx[4] = {}, dcdy[4] = {};
     SpanFn fn = nullptr;
+    bool constCol = true; // the colour planes are unused
 };
 
 // An axis-aligned quad mapped 1:1 on texels: a straight copy or blend.
@@ -313,6 +314,7 @@ struct CRasterizer::Impl
         bool constCol = true;
         for (int i = 1; i < count; ++i)
             constCol = constCol && v[i].col == v[0].col;
+        t.constCol = constCol;
         if (!constCol)
             for (int c = 0; c < 4; ++c)
             {
@@ -382,11 +384,19 @@ struct CRasterizer::Impl
 
     void RasterPolygon(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
     {
+        if (p.poly.edges == 4)
+            RasterRows<4>(p, ya, yb, clip, clampMode);
+        else
+            RasterRows<3>(p, ya, yb, clip, clampMode);
+    }
+
+    template <int Count>
+    void RasterRows(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
+    {
         const Polygon& t = p.poly;
-        const int count = t.edges;
-        int64_t q[4] = {}, r[4] = {};
+        int64_t q[Count] = {}, r[Count] = {};
         const int64_t rows = ya - p.yTop;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < Count; ++i)
         {
             const Edge& e = t.e[i];
             if (e.kind == 0)
@@ -424,7 +434,7 @@ struct CRasterizer::Impl
             int64_t xl = clip.x0, xr = clip.x1 - 1;
             bool in = true;
             const int64_t py = int64_t(y) * kSubOne + kSubHalf;
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < Count; ++i)
             {
                 const Edge& e = t.e[i];
                 if (e.kind == 0)
@@ -436,13 +446,11 @@ struct CRasterizer::Impl
                     xl = std::max(xl, (-q[i] + kSubHalf - 1) >> kSubBits);
                 else
                     xr = std::min(xr, (q[i] - kSubHalf) >> kSubBits);
-                q[i] += e.kq;
-                r[i] += e.kr;
-                if (r[i] >= e.d)
-                {
-                    r[i] -= e.d;
-                    ++q[i];
-                }
+                // Next row, without a branch on the carry.
+                const int64_t rr = r[i] + e.kr;
+                const int64_t over = -int64_t(rr >= e.d);
+                r[i] = rr - (e.d & over);
+                q[i] += e.kq - over;
             }
             if (!in || xl > xr)
                 continue;
@@ -459,8 +467,9 @@ struct CRasterizer::Impl
                     s.v = wrapV(s.v);
                 }
             }
-            for (int c = 0; c < 4; ++c)
-                s.c[c] = t.c0[c] + t.dcdx[c] * ox + t.dcdy[c] * oy;
+            if (!t.constCol)
+                for (int c = 0; c < 4; ++c)
+                    s.c[c] = t.c0[c] + t.dcdx[c] * ox + t.dcdy[c] * oy;
             t.fn(s);
         }
     }
