@@ -319,6 +319,13 @@ RENDER_AVX2_INLINE void Combine8(__m256i& rb, __m256i& ag, __m256i crb, __m256i 
         rb = Mul255x16(rb, crb);
         ag = Mul255x16(ag, cag);
     }
+    else if (M == kModAdd)
+    {
+        // Colour channels add and saturate; alpha (the high lane of ag) still multiplies.
+        const __m256i top = _mm256_set1_epi16(255);
+        rb = _mm256_min_epi16(_mm256_add_epi16(rb, crb), top);
+        ag = _mm256_blend_epi16(_mm256_min_epi16(_mm256_add_epi16(ag, cag), top), Mul255x16(ag, cag), 0xAA);
+    }
 }
 
 // Put<A> on eight pixels: alpha 0 keeps the destination, alpha blend or additive otherwise.
@@ -579,8 +586,11 @@ SpanFn M(int m, bool a, bool k)
 inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, bool clamp)
 {
 #if defined(PLATFORM_RENDER_HAS_AVX2_KERNELS)
-    if (textured && constColour && mod != kModAdd && PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
+    if (textured && constColour && PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
     {
+        if (mod == kModAdd)
+            return alpha ? (clamp ? &avx2::DrawSpan<kModAdd, true, true> : &avx2::DrawSpan<kModAdd, true, false>)
+                         : (clamp ? &avx2::DrawSpan<kModAdd, false, true> : &avx2::DrawSpan<kModAdd, false, false>);
         if (mod == kModMul)
             return alpha ? (clamp ? &avx2::DrawSpan<kModMul, true, true> : &avx2::DrawSpan<kModMul, true, false>)
                          : (clamp ? &avx2::DrawSpan<kModMul, false, true> : &avx2::DrawSpan<kModMul, false, false>);
@@ -597,8 +607,10 @@ inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, boo
 inline BlitFn PickBlit(int mod, bool alpha)
 {
 #if defined(PLATFORM_RENDER_HAS_AVX2_KERNELS)
-    if (mod != kModAdd && PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
+    if (PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
     {
+        if (mod == kModAdd)
+            return alpha ? &avx2::DrawBlit<kModAdd, true> : &avx2::DrawBlit<kModAdd, false>;
         if (mod == kModMul)
             return alpha ? &avx2::DrawBlit<kModMul, true> : &avx2::DrawBlit<kModMul, false>;
         return alpha ? &avx2::DrawBlit<kModNone, true> : &avx2::DrawBlit<kModNone, false>;

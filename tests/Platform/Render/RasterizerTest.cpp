@@ -473,7 +473,8 @@ TEST_F(RasterizerTest, PixelPathsGiveIdenticalOutput)
     const HTEXTURE odd = store.Adopt(Pattern(37, 29, -1, 5));
     const HTEXTURE back = store.Adopt(Pattern(w, h, -1, 3));
     const DWORD colours[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF40C0FF, 0x00FFFFFF};
-    const int blends[] = {BLEND_DEFAULT, BLEND_COLORMUL | BLEND_ALPHAADD, BLEND_COLORADD | BLEND_ALPHABLEND};
+    const int blends[] = {BLEND_DEFAULT, BLEND_COLORMUL | BLEND_ALPHAADD, BLEND_COLORADD | BLEND_ALPHABLEND,
+                          BLEND_COLORADD | BLEND_ALPHAADD};
     auto scene = [&](CRasterizer::PixelPath path, int threads, bool clamp) {
         EXPECT_TRUE(CRasterizer::SetPixelPath(path));
         raster.SetThreadCount(threads);
@@ -481,13 +482,15 @@ TEST_F(RasterizerTest, PixelPathsGiveIdenticalOutput)
         raster.SetTextureClamp(clamp);
         raster.RenderQuad(Quad(0, 0, float(w), float(h), back, BLEND_DEFAULT, 0xC0FFE0A0)); // 1:1, tinted
         raster.RenderQuad(Quad(-5, 3, 60, 40, back, BLEND_ALPHAADD, 0xFFFFFFFF, 0, 0, 65.f / w, 37.f / h));
+        raster.RenderQuad(Quad(70, 3, 140, 40, back, BLEND_COLORADD | BLEND_ALPHABLEND, 0x90402010, 0, 0, 70.f / w,
+                               37.f / h));
         for (int i = 0; i < 180; ++i)
         {
             const float cx = float((i * 73) % w), cy = float((i * 41) % h);
             // Magnified, minified and far minified (many texels a pixel), with uv beyond the texture.
             const float r = i % 5 == 0 ? 3.0f : 6.0f + float(i % 60);
             const float uvScale = i % 7 == 0 ? 40.0f : (i % 3 == 0 ? 2.5f : 1.0f);
-            hgeQuad q = Quad(0, 0, 0, 0, i % 11 == 0 ? odd : tex, blends[i % 3], colours[(i / 3) % 4], -0.3f, -0.2f,
+            hgeQuad q = Quad(0, 0, 0, 0, i % 11 == 0 ? odd : tex, blends[i % 4], colours[(i / 4) % 4], -0.3f, -0.2f,
                              uvScale - 0.3f, uvScale - 0.2f);
             const float a = i * 0.37f;
             for (int k = 0; k < 4; ++k)
