@@ -179,6 +179,10 @@ struct CRasterizer::Impl
     double cx = 0, cy = 0, ox = 0, oy = 0, cosr = 1, sinr = 0, hs = 1, vs = 1;
     int threads = 1;
     CBandPool pool;
+    bool async = false; // StartFlush's bands may still be drawing
+    Rect asyncClip;
+    int asyncBands = 0;
+    std::atomic<int> nextBand{0};
 
     Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
     {
@@ -572,8 +576,42 @@ struct CRasterizer::Impl
         }
     }
 
+    // Waits for the bands StartFlush began; the batch is then done.
+    void Finish()
+    {
+        if (!async)
+            return;
+        pool.Wait();
+        async = false;
+        prims.clear();
+        work = 0;
+    }
+
+    void StartFlush()
+    {
+        Finish();
+        const Rect clip = Clip();
+        const int bands = clip.Empty() ? 0 : (clip.y1 - clip.y0 + kBandRows - 1) / kBandRows;
+        if (prims.empty() || threads <= 1 || bands <= 1 || work < kParallelMinPixels)
+        {
+            Flush();
+            return;
+        }
+        Bin(clip, bands);
+        pool.SetWorkers(threads - 1);
+        asyncClip = clip;
+        asyncBands = bands;
+        nextBand.store(0);
+        async = true;
+        pool.Start([this] {
+            for (int b; (b = nextBand.fetch_add(1)) < asyncBands;)
+                RasterBand(asyncClip, b);
+        });
+    }
+
     void Flush()
     {
+        Finish();
         if (prims.empty())
             return;
         const Rect clip = Clip();
@@ -612,6 +650,7 @@ struct CRasterizer::Impl
 
     void Quad(const hgeQuad& quad)
     {
+        Finish();
         SnapVertex q[4];
         for (int i = 0; i < 4; ++i)
         {
@@ -647,6 +686,7 @@ CRasterizer::CRasterizer(CFramebuffer& target, CTextureStore& textures)
 
 CRasterizer::~CRasterizer()
 {
+    m_impl->Finish();
     m_impl->store.SetBeforeWriteLock(nullptr);
 }
 
@@ -667,6 +707,7 @@ void CRasterizer::Clear(DWORD color)
 {
     Guard guard(EngineMutex());
     Impl& m = *m_impl;
+    m.Finish();
     const Rect clip = m.Clip();
     if (clip.Empty())
         return;
@@ -693,6 +734,7 @@ void CRasterizer::RenderQuad(const hgeQuad& quad)
 void CRasterizer::RenderTriple(const hgeTriple& triple)
 {
     Guard guard(EngineMutex());
+    m_impl->Finish();
     SnapVertex v[3];
     for (int i = 0; i < 3; ++i)
     {
@@ -770,6 +812,18 @@ void CRasterizer::Flush()
 {
     Guard guard(EngineMutex());
     m_impl->Flush();
+}
+
+void CRasterizer::StartFlush()
+{
+    Guard guard(EngineMutex());
+    m_impl->StartFlush();
+}
+
+void CRasterizer::FinishFlush()
+{
+    Guard guard(EngineMutex());
+    m_impl->Finish();
 }
 
 void CRasterizer::SetThreadCount(int n)

@@ -35,6 +35,11 @@ public:
     void SetTextureClamp(bool clamp); // true clamp, false wrap (default); flushes
     bool GetTextureClamp() const;
     void Flush(); // draw everything batched so far
+    // Flush in two halves: StartFlush draws on the worker threads and returns, so
+    // that the caller can present the previous frame meanwhile; FinishFlush (and
+    // every other call) waits until the drawing is done.
+    void StartFlush();
+    void FinishFlush();
     void SetThreadCount(int n); // bands; output byte-identical for any n (n < 1 counts as 1)
     int GetThreadCount() const;
 

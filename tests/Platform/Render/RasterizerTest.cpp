@@ -513,3 +513,46 @@ TEST_F(RasterizerTest, PixelPathsGiveIdenticalOutput)
     }
     CRasterizer::SetPixelPath(saved);
 }
+
+TEST_F(RasterizerTest, StartedFlushIsDoneBeforeAnyOtherCall)
+{
+    const int w = 256, h = 192;
+    const HTEXTURE back = store.Adopt(Pattern(w, h, 255, 3));
+    const HTEXTURE sprite = store.Adopt(Pattern(40, 40, -1, 9));
+    auto frame = [&](int i) {
+        raster.RenderQuad(Quad(0, 0, float(w), float(h), back));
+        raster.RenderQuad(Quad(10.5f + i, 20, 200, 150, sprite, BLEND_DEFAULT, 0xC0FFFFFF));
+    };
+    raster.SetThreadCount(4);
+    // Reference: plain flushes.
+    Reset(w, h);
+    frame(0);
+    raster.Flush();
+    const std::vector<DWORD> first(fb.Pixels(), fb.Pixels() + w * h);
+    frame(1);
+    raster.Flush();
+    const std::vector<DWORD> second(fb.Pixels(), fb.Pixels() + w * h);
+
+    // Started flushes, each followed by a different call that must see the finished batch.
+    Reset(w, h);
+    frame(0);
+    raster.StartFlush();
+    raster.FinishFlush();
+    EXPECT_TRUE(first == std::vector<DWORD>(fb.Pixels(), fb.Pixels() + w * h));
+    raster.StartFlush(); // nothing batched
+    frame(1);            // waits for nothing, then batches
+    raster.StartFlush();
+    DWORD* p = store.Lock(sprite, false, 0, 0, 0, 0); // a write lock finishes the drawing first
+    ASSERT_NE(nullptr, p);
+    EXPECT_TRUE(second == std::vector<DWORD>(fb.Pixels(), fb.Pixels() + w * h));
+    std::fill(p, p + 40 * 40, 0u);
+    store.Unlock(sprite);
+    frame(2);
+    raster.StartFlush();
+    raster.Clear(0xFF000000); // waits, then batches the clear
+    raster.Flush();
+    EXPECT_EQ(0xFF000000, At(0, 0));
+    raster.StartFlush();
+    raster.FinishFlush();
+    raster.FinishFlush(); // twice is harmless
+}
