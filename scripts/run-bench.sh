@@ -29,7 +29,7 @@ done
 
 have_x=0
 command -v xvfb-run >/dev/null && have_x=1
-xrun() { xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
+xrun() { SDL_VIDEODRIVER=x11 xvfb-run -a -s "-screen 0 1280x1024x24" "$@"; }
 
 sprites="$build/bench/sprites"
 here=$(cd "$(dirname "$0")" && pwd)
@@ -46,7 +46,7 @@ if [ -x "$sprites/hollowmere" ]; then
     echo "window (Xvfb): $fps fps"
     row "game: 2000-sprite scene, window under Xvfb" "${fps:-?} fps"
     if [ -n "${LOVE_SCENE:-}" ] && command -v love >/dev/null; then
-      lfps=$(xrun love "$LOVE_SCENE" 2>/dev/null | awk '/fps/ { print $NF }' || true)
+      lfps=$(cd "$LOVE_SCENE" && xrun love . 2>/dev/null | awk '/fps/ { print $NF }' || true)
       echo "peer scene (love): $lfps fps"
       row "peer engine: the same scene, window under Xvfb" "${lfps:-?} fps"
       [ -n "$fps" ] && [ -n "$lfps" ] && row "ratio game / peer (window)" "$(awk -v a="$fps" -v b="$lfps" 'BEGIN { printf "%.2f", a / b }')"

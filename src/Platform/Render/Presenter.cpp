@@ -55,9 +55,16 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     m_width = width;
     m_height = height;
     m_windowed = windowed;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                flags);
+    // Made for OpenGL at once: the renderer would otherwise make the window again.
+    if (!headless)
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    flags | SDL_WINDOW_OPENGL);
+    if (!m_window)
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                    flags);
     if (!m_window)
     {
         LogError("cannot create the window: %s", SDL_GetError());
@@ -67,8 +74,6 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     // Presentation waits for the display's refresh where there is one, so that a
     // still screen does not burn the processor; SDL's SDL_RENDER_VSYNC hint (also
     // an environment variable) overrides this flag. Headless drivers have no refresh.
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     const Uint32 vsync = headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!m_renderer)

@@ -3,7 +3,7 @@
 -- seconds of the clock and prints "sprites fps N"; "first-frame" marks the
 -- second frame's update (the first has been presented). The runner stops the
 -- game afterwards.
-local N = 2000
+local N = tonumber(os.getenv("BENCH_SPRITES") or "2000")
 local SECONDS = tonumber(os.getenv("BENCH_SECONDS") or "4")
 local sprites = {}
 local frames, startSecond, startFrame, done = 0, nil, nil, false
