@@ -9,6 +9,8 @@ pkg_check_modules(THEORA REQUIRED IMPORTED_TARGET theoradec theoraenc ogg)
 pkg_check_modules(MINIZIP REQUIRED IMPORTED_TARGET minizip zlib)
 pkg_check_modules(FREETYPE REQUIRED IMPORTED_TARGET freetype2)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+pkg_check_modules(PNG REQUIRED IMPORTED_TARGET libpng)
+pkg_check_modules(JPEG REQUIRED IMPORTED_TARGET libjpeg)
 find_package(Boost REQUIRED)
 
 # libsquish's pkg-config file has an empty prefix on Debian 12: find it directly.

@@ -4,9 +4,10 @@
 set -euo pipefail
 pkgs=(g++ cmake pkg-config make dpkg-dev ccache
       liblua5.1-0-dev libtinyxml-dev libboost-dev libtheora-dev libogg-dev
-      libsdl2-dev libstb-dev libsquish-dev libsndfile1-dev libminizip-dev zlib1g-dev
-      libfreetype-dev fonts-dejavu-core
-      googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth)
+      libsdl2-dev libstb-dev libpng-dev libjpeg-dev libsquish-dev libsndfile1-dev libminizip-dev zlib1g-dev
+      libfreetype-dev fonts-dejavu-core libx11-dev
+      googletest libgtest-dev libgmock-dev libbenchmark-dev xvfb xauth
+      clang libclang-rt-14-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

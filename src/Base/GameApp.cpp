@@ -1,15 +1,22 @@
 #include "Base/GameApp.h"
 
+#include <fstream>
+
 #include "Base/GameManager/GameManager.h"
+#include "Base/GameManager/Player.h"
 #include "Base/GameManager/Singleton.h"
 #include "Framework/Core/StringManager.h"
 #include "Framework/Media/AudioManager.h"
+#include "Framework/Core/ResourceManager.h"
 #include "Framework/Script/Console.h"
+#include "Framework/Script/ScriptFunctionThread.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Platform/Hge/Animation.h"
+#include "Platform/Hge/Font.h"
 #include "Platform/Hge/ResourceManager.h"
 #include "Platform/Os/Cursors.h"
 #include "Platform/Os/MessageBox.h"
+#include "Screens/MovieScreen.h"
 
 namespace
 {
@@ -30,6 +37,40 @@ HCURSOR SystemCursorFor(const std::string& name)
         if (name == entry.name)
             return LoadCursorResource(entry.resource);
     return nullptr;
+}
+
+// The game's fonts: loaded once and kept, opaque white, with their tracking
+// (and line spacing where it differs from the font's own).
+void SetUpFonts()
+{
+    static const struct
+    {
+        const char* file;
+        float tracking;
+        float spacing; // 0: unchanged
+    } fonts[] = {{"data/Font/options.fnt", -8.0f, 0},
+                 {"data/Font/Parisian_45.fnt", -5.0f, 0},
+                 {"data/Font/minion_pro_20.fnt", -7.0f, 0},
+                 {"data/Font/default.fnt", -8.0f, 0},
+                 {"data/Font/comics.fnt", -3.0f, 0.5f},
+                 {"data/Font/Score.fnt", -8.0f, 0.5f},
+                 {"data/Font/default14.fnt", -8.0f, 0},
+                 {"data/Font/defaultcontourless.fnt", -8.0f, 0},
+                 {"data/Font/main.fnt", -7.0f, 0}};
+    CResourceManager* cache = CResourceManager::GetInstance();
+    for (const auto& entry : fonts)
+    {
+        FontHandle handle = cache->GetFont(entry.file, true);
+        hgeFont* font = handle.Get();
+        if (!font)
+            continue;
+        font->SetColor(0xFFFFFFFF);
+        font->SetTracking(entry.tracking);
+        if (entry.spacing != 0)
+            font->SetSpacing(entry.spacing);
+    }
+    cache->GetFont("data/Font/numbers.fnt", true);
+    cache->GetFont("data/Font/main.fnt", true);
 }
 } // namespace
 
@@ -65,9 +106,12 @@ bool GameApp::Init()
     CGameManager* manager = CSingleton<CGameManager>::Instance();
     manager->SetPlayersFile("data\\users.xml");
     manager->LoadPlayers();
-    // Script errors from here on reach the console.
+    // The console exists from here on (an earlier script error may have made it).
     CConsole::GetInstance();
     m_appState |= AppInitialised;
+    RegisterGameAppScriptClass();
+    SetGameAppScriptGlobals(this);
+    SetUpFonts();
     CScriptManager::GetInstance()->CallFunction("PreloadSounds");
     m_hge->System_SetState(HGE_DONTSUSPEND, true);
     m_hge->System_SetState(HGE_TEXTURECLAMP, false);
@@ -121,6 +165,77 @@ bool GameApp::Render()
 {
     CApplication::Render();
     return false;
+}
+
+bool GameApp::FocusLost()
+{
+    CApplication::FocusLost();
+    // The worker thread may hold the script state: no script call then.
+    if (IsInitialised() && g_scriptFunctionThreads.IsEmpty())
+    {
+        CScriptManager::GetInstance()->CallFunction("AppFocusLost");
+        m_hge->System_SetState(HGE_DONTSUSPEND, true);
+        CMovieScreen::ForgetSuspendOwner();
+        // The game runs on for a moment, then lets the engine suspend.
+        if (CGameManager* manager = CSingleton<CGameManager>::Peek())
+        {
+            // The game manager's timer outlives the application: the action
+            // finds the application when it runs.
+            manager->GetTimer().Add(
+                [] {
+                    if (GameApp* app = GetGameApp())
+                        app->SetDontSuspend(false);
+                    CMovieScreen::ForgetSuspendOwner();
+                },
+                1.5f, TIMER_LABEL, false, 0.0f, -1.0f);
+        }
+    }
+    return false;
+}
+
+bool GameApp::FocusGain()
+{
+    CApplication::FocusGain();
+    if (IsInitialised() && g_scriptFunctionThreads.IsEmpty())
+    {
+        CScriptManager::GetInstance()->CallFunction("AppFocusGain");
+        m_hge->System_SetState(HGE_DONTSUSPEND, false);
+        CMovieScreen::ForgetSuspendOwner();
+    }
+    return false;
+}
+
+void GameApp::DisplayMessage(std::string caption, std::string text)
+{
+    if (!IsInitialised())
+    {
+        CApplication::DisplayMessage(caption, text);
+        return;
+    }
+    const int code = text == StringManager::GetInstance()->GetString("CANNOT_SWITCH_WINDOWED") ? 57 : -1;
+    CallDisplayMessageScript(caption, text, code);
+}
+
+void GameApp::OnFullScreenChange()
+{
+    if (IsInitialised())
+        CScriptManager::GetInstance()->CallFunction("FullScreenChange");
+    CApplication::OnFullScreenChange();
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
+        if (SPlayer* player = manager->GetCurrPlayer())
+            player->m_preferences.m_fullScreen = IsFullScreen();
+}
+
+void GameApp::OpenUrlFromFile(const std::string& path)
+{
+    std::ifstream in(path.c_str());
+    if (!in)
+        return;
+    std::string word;
+    in >> word;
+    in.close();
+    // Only web addresses reach the desktop; anything else is logged there.
+    OpenWithShell(word);
 }
 
 bool GameApp::Exit()

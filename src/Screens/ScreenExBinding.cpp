@@ -24,16 +24,13 @@ CScreenEx* CreateScreen()
     return new CScreenEx("");
 }
 
-// Registers and attaches the entity. Instead of luabind's adopt policy, which
-// refuses plain pointers (every factory's result): a script-built entity's
-// holder never deletes it once registered, and a script-derived one keeps
-// its script half pinned from here on.
+// Registers and attaches the entity. Registration takes a script-built
+// entity from its Lua holder (EntityManager::AddEntity), so the holder never
+// deletes or reads it again; luabind's adopt policy would refuse the plain
+// pointers that every factory returns.
 void AttachElement(CScreenEx& screen, CEntity* entity)
 {
-    const bool wasRegistered = entity && entity->IsRegistered();
     screen.AttachElement(entity);
-    if (entity && !wasRegistered && entity->IsRegistered())
-        entity_holder_detail::PinScriptHalf(entity);
 }
 } // namespace
 

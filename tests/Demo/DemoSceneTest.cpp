@@ -9,6 +9,7 @@
 #include "Platform/Audio/Audio.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Hge/Font.h"
+#include "Common/Sandbox.h"
 #include "Platform/Render/Rasterizer.h"
 #include "Platform/Test/TestApi.h"
 
@@ -46,11 +47,9 @@ class DemoScene : public ::testing::Test
   protected:
     void SetUp() override
     {
-        char tmpl[] = "/tmp/demo_scene_XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        m_tmp = tmpl;
-        for (const char* var : {"XDG_DATA_HOME", "XDG_CONFIG_HOME", "HOME"})
-            setenv(var, m_tmp.c_str(), 1);
+        m_sandbox.reset(new testkit::CSandbox("demo_scene"));
+        m_tmp = m_sandbox->Path();
+        ASSERT_FALSE(m_tmp.empty());
         ASSERT_EQ(chdir(GAME_DIR), 0) << "the game folder is laid out by the game_data target";
 
         namespace t = platform::test;
@@ -74,8 +73,7 @@ class DemoScene : public ::testing::Test
         m_scene.reset(new demo::CDemoScene(m_hge));
         g_scene = m_scene.get();
         const bool loaded = m_scene->Load();
-        m_keepTmp = !loaded;
-        ASSERT_TRUE(loaded) << "see " << m_tmp << "/demo.log";
+        ASSERT_TRUE(loaded) << testkit::ReadFile(m_tmp + "/demo.log");
         t::SetMouseOver(true);
         t::InjectMouseMove(700, 420);
     }
@@ -90,16 +88,13 @@ class DemoScene : public ::testing::Test
             m_hge->Release();
         }
         platform::test::ResetAll();
-        if (m_keepTmp)
-            return;
-        std::remove((m_tmp + "/demo.log").c_str());
-        rmdir(m_tmp.c_str());
+        m_sandbox.reset();
     }
 
     HGE* m_hge = nullptr;
     std::unique_ptr<demo::CDemoScene> m_scene;
+    std::unique_ptr<testkit::CSandbox> m_sandbox; // removed with everything in it, also after a failure
     std::string m_tmp;
-    bool m_keepTmp = false; // holds a failed run's frame
 };
 
 // ARGB framebuffer words as RGBA bytes, the order PNG stores.
@@ -171,11 +166,7 @@ TEST_P(DemoScenePath, FrameMatchesTheReferenceImage)
     stbi_image_free(ref);
     if (differing)
     {
-        const std::string saved = m_tmp + "/scene.png";
-        stbi_write_png(saved.c_str(), w, h, 4, actual.data(), w * 4);
-        ADD_FAILURE() << differing << " pixels differ, the first at (" << first % w << ", " << first / w
-                      << "); this run's frame is " << saved;
-        m_keepTmp = true;
+        ADD_FAILURE() << differing << " pixels differ, the first at (" << first % w << ", " << first / w << ")";
     }
 }
 

@@ -2,6 +2,8 @@
 // are where the game looks for them, well formed, and reproducible.
 #include <gtest/gtest.h>
 
+#include "Common/Sandbox.h"
+
 #include <sndfile.h>
 #include <stb/stb_image.h>
 
@@ -449,9 +451,9 @@ TEST(GeneratedParticles, SparklePresetHasTheFixedLayout)
 // committed reference images stay valid.
 TEST(Generators, AreDeterministic)
 {
-    char tmpl[] = "/tmp/gamedata_XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    const std::string tmp = tmpl;
+    const testkit::CTempDir folder("gamedata");
+    const std::string tmp = folder.Path();
+    ASSERT_FALSE(tmp.empty());
     const std::string bin = kGame + "/../tools/bin/";
     const std::string font = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     const struct
@@ -479,19 +481,19 @@ TEST(Generators, AreDeterministic)
             const std::string made = ReadAll(tmp + "/" + f.first);
             EXPECT_FALSE(made.empty()) << f.first;
             EXPECT_TRUE(made == ReadAll(kData + f.second)) << f.first << " differs from the build's copy";
-            std::remove((tmp + "/" + f.first).c_str());
         }
     }
-    rmdir(tmp.c_str());
 }
 
 TEST(Generators, RejectBadArgumentsWithAnError)
 {
     const std::string bin = kGame + "/../tools/bin/";
+    const testkit::CTempDir folder("gamedata");
+    const std::string tmp = folder.Path();
     for (const std::string& cmd :
-         {bin + "font-atlas /nonexistent.ttf 24 /tmp/x.fnt",
-          bin + "font-atlas /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 0 /tmp/x.fnt",
-          bin + "make-particle no-such-preset /tmp/x.psi", bin + "make-textures /nonexistent/folder",
+         {bin + "font-atlas /nonexistent.ttf 24 " + tmp + "/x.fnt",
+          bin + "font-atlas /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf 0 " + tmp + "/x.fnt",
+          bin + "make-particle no-such-preset " + tmp + "/x.psi", bin + "make-textures /nonexistent/folder",
           bin + "make-sounds"})
     {
         const int rc = std::system((cmd + " 2>/dev/null").c_str());

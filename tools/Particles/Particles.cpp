@@ -58,6 +58,13 @@ const Preset kPresets[] = {
      {1.0f, 0.5f, 0.2f, 0.0f},
      0.1f,
      0.0f},
+    // The hint's circling glow: emits until stopped, about 40 a second.
+    {"HintNew", 40, -1.0f, 0.6f, 1.0f, 0.0f, 6.2831853f, 0, 5.0f, 15.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+     1.0f, 0.3f, 0.1f, 0.0f, 2.0f, 0.5f, {1.0f, 1.0f, 0.7f, 1.0f}, {1.0f, 0.7f, 0.2f, 0.0f}, 0.1f, 0.0f},
+    // The trail of a found object's flight: a finite burst (0.9 s), so it
+    // ends by itself after the object is gone.
+    {"ObjectMoveTail", 90, 0.9f, 0.3f, 0.6f, 0.0f, 6.2831853f, 0, 5.0f, 20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f,
+     0.7f, 0.1f, 0.1f, 0.0f, 3.0f, 0.5f, {0.9f, 0.95f, 1.0f, 0.9f}, {0.4f, 0.6f, 1.0f, 0.0f}, 0.1f, 0.0f},
 };
 
 void PutInt(uint8_t* at, int32_t v)

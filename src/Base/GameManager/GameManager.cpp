@@ -8,13 +8,57 @@
 #include "Framework/Script/DelayedCalls.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Framework/Script/XMLDocument.h"
+#include "Platform/Files/AsciiCase.h"
 #include "Platform/Files/FileSystem.h"
 
 #include <cstdio>
+#include <vector>
+
+#include "Screens/PlayerRoster.h"
+
+namespace
+{
+// The game manager's profiles as the players screen sees them.
+class CGameManagerRoster : public CPlayerRoster
+{
+public:
+    explicit CGameManagerRoster(CGameManager* manager) : m_manager(manager) {}
+
+    std::vector<std::string> GetPlayerNames() const override
+    {
+        std::vector<std::string> names;
+        for (SPlayer* player : m_manager->m_players)
+            names.push_back(player->name);
+        return names;
+    }
+
+    int GetCurrentPlayerIndex() const override
+    {
+        int index = 0;
+        for (SPlayer* player : m_manager->m_players)
+        {
+            if (player == m_manager->GetCurrPlayer())
+                return index;
+            ++index;
+        }
+        return -1;
+    }
+
+    void SetCurrentPlayer(const std::string& name) override { m_manager->SetCurrPlayer(name); }
+    void SetManager(CGameManager* manager) { m_manager = manager; }
+
+private:
+    CGameManager* m_manager;
+};
+} // namespace
 
 CGameManager::CGameManager() : m_currentPlayer(nullptr)
 {
     CScreenController::SetActive(this);
+    // One roster for the process, pointing at the manager in use.
+    static CGameManagerRoster roster(nullptr);
+    roster.SetManager(this);
+    CPlayerRoster::Set(&roster);
     SetGameTimerProvider([this]() { return &m_timer; });
     RegisterGameManagerScriptClasses();
     RegisterDelayedCallsBinding();
@@ -22,11 +66,29 @@ CGameManager::CGameManager() : m_currentPlayer(nullptr)
     CScriptManager::GetInstance()->DoFile("data/Lua/GameInit.lua");
 }
 
+namespace
+{
+// Player records taken out of the list stay alive (scripts may hold their
+// "SPlayer"); kept here so that they stay reachable, not merely leaked.
+std::vector<SPlayer*>& RetiredPlayers()
+{
+    static std::vector<SPlayer*>* retired = new std::vector<SPlayer*>();
+    return *retired;
+}
+
+void Retire(std::list<SPlayer*>& players)
+{
+    RetiredPlayers().insert(RetiredPlayers().end(), players.begin(), players.end());
+    players.clear();
+}
+} // namespace
+
 CGameManager::~CGameManager()
 {
     SetGameTimerProvider(nullptr);
+    CPlayerRoster::Set(nullptr);
     // The profiles are not freed here: their state files must not be written again at exit.
-    m_players.clear();
+    Retire(m_players);
 }
 
 // Preferences of the current player; without one the defaults answer and nothing is stored.
@@ -91,23 +153,42 @@ namespace
 {
 typedef XMLDocument::XMLElement XMLElement;
 
-std::string LowerAscii(std::string text)
-{
-    for (char& c : text)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return text;
-}
+using platform::LowerAscii;
 
-// Deletes the file that a read of path would find; a missing file is no error.
+// Save-folder files are named exactly: "Kit" never touches "kit_state.xml".
 void DeleteStateFile(const std::string& path)
 {
-    const std::string native = platform::files::ResolvePath(path);
-    if (native.empty())
-        return;
-    std::remove(native.c_str());
-    platform::files::InvalidateCache();
+    platform::files::RemoveFile(XMLDocument::TargetPath(path));
 }
+
+// A list that LoadPlayers would refuse: unreadable, failing its check, or
+// without a "Profiles" element. A missing file is none.
+bool IsDamagedList(const std::string& path)
+{
+    XMLDocument document("Players");
+    if (!document.Load(path))
+        return document.GetErrorId() != 2;
+    if (IsSectionCorrupted(document, "Profiles"))
+        return true;
+    for (const RefCountedHolder& child : document.GetRoot().GetAs<XMLElement>()->GetElementList())
+        if (child.GetAs<XMLElement>()->GetName() == "Profiles")
+            return false;
+    return true;
+}
+
+std::string FolderOf(const std::string& path)
+{
+    const size_t slash = path.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// One file of a save that replaces several together.
+struct SPendingFile
+{
+    std::string temporary;
+    std::string path;
+    bool damaged;
+};
 } // namespace
 
 SPlayer* CGameManager::GetPlayer(const std::string& name) const
@@ -170,7 +251,20 @@ bool CGameManager::AddPlayer(const std::string& name)
         return false;
     }
     const std::string path = GetStateFilePath(name);
-    DeleteStateFile(path);
+    // A file already there (say of a profile whose list was damaged) is kept
+    // under another name rather than deleted: the new profile starts fresh.
+    if (platform::files::EntryExists(XMLDocument::TargetPath(path)))
+    {
+        const std::string copy = platform::files::MoveAside(XMLDocument::TargetPath(path), "replaced");
+        if (copy.empty())
+        {
+            CGameLog::GetInstance().Error(CGameLog::Escape(
+                "AddPlayer: " + path + " is in the way and cannot be moved; profile not added."));
+            return false;
+        }
+        CGameLog::GetInstance().Warning(
+            CGameLog::Escape("AddPlayer: an earlier " + path + " is kept as " + copy + "."));
+    }
     SPlayer* player = new SPlayer(name, path);
     GameApp* app = GetGameApp();
     player->m_preferences.m_fullScreen = app ? app->IsFullScreen() : true;
@@ -190,6 +284,7 @@ bool CGameManager::DeletePlayer(const std::string& name)
         return false;
     // The record stays alive: scripts may still hold it, and its state must
     // not be written again.
+    RetiredPlayers().push_back(*it);
     m_players.erase(it);
     DeleteStateFile(GetStateFilePath(name));
     if (m_currentPlayer && m_currentPlayer->name == name)
@@ -199,6 +294,7 @@ bool CGameManager::DeletePlayer(const std::string& name)
 
 bool CGameManager::SavePlayers()
 {
+    CGameLog& log = CGameLog::GetInstance();
     XMLDocument document("Players");
     XMLElement* root = document.GetRoot().GetAs<XMLElement>();
     RefCountedHolder profiles(new XMLElement("Profiles"));
@@ -207,6 +303,12 @@ bool CGameManager::SavePlayers()
     root->AddChild(checksum);
     if (m_currentPlayer)
         profiles.GetAs<XMLElement>()->AddAttribute("CurrentPlayer", m_currentPlayer->name);
+
+    // Every file is written whole under a temporary name first; only when all
+    // of them are written do they replace the old ones, state files before the
+    // list, so a failure or a crash never leaves a half-written file.
+    std::vector<SPendingFile> pending;
+    std::string failed;
     for (SPlayer* player : m_players)
     {
         RefCountedHolder entry(new XMLElement("Player"));
@@ -214,34 +316,73 @@ bool CGameManager::SavePlayers()
         profiles.GetAs<XMLElement>()->AddChild(entry);
 
         const std::string& path = player->m_gameState.GetPath();
-        player->m_gameState.Save();
-        player->m_preferences.SavePreferences(path);
         XMLDocument state("GameState");
-        if (state.Load(path))
+        bool damaged = false;
+        player->m_gameState.BuildDocument(state, &damaged);
+        player->m_preferences.ApplyTo(state);
+        CGameState::Seal(state);
+        const std::string temporary = failed.empty() ? state.SaveTemporary(path) : std::string();
+        if (temporary.empty())
         {
-            XMLElement* stateRoot = state.GetRoot().GetAs<XMLElement>();
-            RefCountedHolder stateChecksum(new XMLElement("Checksum"));
-            for (const RefCountedHolder& child : stateRoot->GetElementList())
-                if (child.GetAs<XMLElement>()->GetName() == CGameState::s_data)
-                    stateChecksum.GetAs<XMLElement>()->AddIntAttribute(
-                        "Value", ComputeChecksum(child.GetAs<XMLElement>()));
-            stateRoot->AddChild(stateChecksum);
-            state.Save(path);
+            if (failed.empty())
+                failed = path;
+            continue;
         }
+        pending.push_back({temporary, path, damaged});
     }
     checksum.GetAs<XMLElement>()->AddIntAttribute("Value",
                                                   ComputeChecksum(profiles.GetAs<XMLElement>()));
-    document.Save(m_playersFile);
-    return true;
+    if (failed.empty())
+    {
+        const std::string temporary = document.SaveTemporary(m_playersFile);
+        if (temporary.empty())
+            failed = m_playersFile;
+        else
+            pending.push_back({temporary, m_playersFile, IsDamagedList(m_playersFile)});
+    }
+    if (!failed.empty())
+    {
+        for (const SPendingFile& file : pending)
+            XMLDocument::DiscardTemporary(file.temporary);
+        log.Error(CGameLog::Escape("Profiles: cannot write " + failed +
+                                   "; the profiles were not saved, the files on disk are unchanged."));
+        return false;
+    }
+
+    bool saved = true;
+    for (const SPendingFile& file : pending)
+    {
+        // A file that failed its check is kept under a new name, never written over.
+        if (file.damaged && MoveDamagedFileAside(file.path).empty() &&
+            platform::files::EntryExists(XMLDocument::TargetPath(file.path)))
+        {
+            XMLDocument::DiscardTemporary(file.temporary);
+            saved = false;
+            continue;
+        }
+        if (!XMLDocument::CommitTemporary(file.temporary, file.path))
+            saved = false;
+    }
+    if (!saved)
+        log.Error(CGameLog::Escape("Profiles: saving to " + FolderOf(m_playersFile) +
+                                   " did not complete; files not replaced keep their old contents."));
+    return saved;
 }
 
 bool CGameManager::LoadPlayers()
 {
     static const char* const kListCorrupted = "profiles list corrupted";
+    CGameLog& log = CGameLog::GetInstance();
+    // Temporaries of a save that a crash interrupted: the files they were to
+    // replace are whole, the temporaries are of no use.
+    if (const int removed = m_playersFile.empty() ? 0 : platform::files::RemoveLeftoverTemporaries(
+            XMLDocument::TargetPath(FolderOf(m_playersFile))))
+        log.Warning(CGameLog::Escape("Profiles: removed " + std::to_string(removed) +
+                                     " unfinished temporary file(s) in " + FolderOf(m_playersFile) +
+                                     "."));
     XMLDocument document("Players");
     document.Load(m_playersFile);
     last_players_load_result_.clear();
-    CGameLog& log = CGameLog::GetInstance();
 
     if (document.GetErrorId() == 2)
     {
@@ -254,7 +395,7 @@ bool CGameManager::LoadPlayers()
     }
     else
     {
-        m_players.clear();
+        Retire(m_players);
         m_currentPlayer = nullptr;
         const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
         const XMLElement* list = nullptr;
@@ -300,9 +441,10 @@ bool CGameManager::LoadPlayers()
                     if (current == name)
                         current.clear();
                     last_players_load_result_ = "profile corrupted:" + name;
-                    log.Error("Profiles: state file of \"" + name + "\" is missing or damaged; "
-                              "profile left out.");
-                    DeleteStateFile(path);
+                    log.Error(CGameLog::Escape("Profiles: state file of \"" + name +
+                                               "\" is missing or damaged; profile left out."));
+                    // Kept under a new name, never deleted: the player's progress is in it.
+                    MoveDamagedFileAside(path);
                     continue;
                 }
                 SPlayer* player = new SPlayer(name, path);

@@ -11,6 +11,7 @@
 #include "Framework/Core/GameLog.h"
 #include "Framework/Core/TextureLoader.h"
 #include "Framework/Media/AudioManager.h"
+#include "Platform/Files/AsciiCase.h"
 
 namespace
 {
@@ -98,10 +99,7 @@ void PlaySoundOnce(AudioManager* audio, const std::string& name)
 
 TextureHandle FindTexture(const std::string& name)
 {
-    std::string lowered = name;
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+    const std::string lowered = platform::LowerAscii(name);
 
     TextureHandle handle = CResourceManager::GetInstance()->GetTexture(lowered, false);
     const bool png = lowered.size() >= 4 && lowered.compare(lowered.size() - 4, 4, ".png") == 0;
@@ -115,7 +113,7 @@ TextureHandle FindTexture(const std::string& name)
         catch (const CTextureNameError&)
         {
             // The name itself resolved; only the fallback is missing.
-            CGameLog::GetInstance().Warning("FindTexture: no readable texture for " + CGameLog::Escape(lowered));
+            CGameLog::GetInstance().Warning("FindTexture: no readable texture for " + lowered);
             return TextureHandle();
         }
     }

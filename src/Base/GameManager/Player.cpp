@@ -1,7 +1,5 @@
 #include "Base/GameManager/Player.h"
 
-#include <cstdint>
-
 #include "Framework/Core/Utils.h"
 
 typedef XMLDocument::XMLElement XMLElement;
@@ -40,6 +38,13 @@ void SPlayerPreferences::SavePreferences(const std::string& path) const
     XMLDocument document("GameState");
     if (!document.Load(path))
         return;
+    ApplyTo(document);
+    CGameState::Seal(document);
+    document.Save(path);
+}
+
+void SPlayerPreferences::ApplyTo(XMLDocument& document) const
+{
     const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
     bool updated = false;
     for (const RefCountedHolder& child : root->GetElementList())
@@ -72,7 +77,6 @@ void SPlayerPreferences::SavePreferences(const std::string& path) const
             data->AddChild(preferences);
         }
     }
-    document.Save(path);
 }
 
 void SPlayerPreferences::LoadPreferences(const std::string& path)
@@ -103,37 +107,6 @@ void SPlayerPreferences::LoadPreferences(const std::string& path)
                 m_customCursor = StringToBool(element->m_text);
         }
     }
-}
-
-int ComputeChecksum(const XMLElement* element)
-{
-    if (!element)
-        return -1;
-    const std::string text = element->GetString("");
-    int sum = 0;
-    for (char c : text)
-    {
-        sum += static_cast<std::int8_t>(static_cast<unsigned char>(c));
-        if (sum > 256)
-            sum -= 256;
-    }
-    return sum;
-}
-
-bool IsSectionCorrupted(const XMLDocument& document, const std::string& section)
-{
-    const int error = document.GetErrorId();
-    if (error != 0 && error != 2)
-        return true;
-    const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
-    int stored = -1;
-    if (const XMLElement* checksum = FirstChildNamed(root, "Checksum"))
-        stored = checksum->GetIntAttribute("Value");
-    const XMLElement* last = nullptr;
-    for (const RefCountedHolder& child : root->GetElementList())
-        if (child.GetAs<XMLElement>()->GetName() == section)
-            last = child.GetAs<XMLElement>();
-    return ComputeChecksum(last) != stored;
 }
 
 bool IsSafePlayerName(const std::string& name, std::string* why)

@@ -13,9 +13,11 @@ struct SPlayerPreferences
     bool m_fullScreen = true;
     bool m_customCursor = true;
 
-    // Adds or updates the "Preferences" of the state file at path; nothing is
-    // written when the file does not load.
+    // Adds or updates the "Preferences" of the state file at path (and its
+    // checksum); nothing is written when the file does not load.
     void SavePreferences(const std::string& path) const;
+    // The same on a state document in memory.
+    void ApplyTo(XMLDocument& document) const;
     // Reads them back; a file that does not load, or a missing entry, changes nothing.
     void LoadPreferences(const std::string& path);
 };
@@ -30,12 +32,8 @@ struct SPlayer
     SPlayerPreferences m_preferences;
 };
 
-// Additive checksum of the element's text form (empty indent); -1 for none.
-int ComputeChecksum(const XMLDocument::XMLElement* element);
-
-// Whether the document did not parse, or the last root child named section does
-// not match the first root "Checksum". Neither present counts as sound.
-bool IsSectionCorrupted(const XMLDocument& document, const std::string& section);
+// ComputeChecksum and IsSectionCorrupted, shared with the state files, are
+// declared in Screens/Level/GameState.h.
 
 // A name that may become part of a file name: not empty, at most
 // kMaxPlayerNameLength bytes, no path separators, no "..", no control characters.

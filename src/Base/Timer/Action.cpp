@@ -1,5 +1,7 @@
 #include "Base/Timer/Action.h"
 
+#include <cmath>
+
 std::string MakeActionLabel(const char* file, int line, const char* function)
 {
     std::string label(file ? file : "");
@@ -63,7 +65,12 @@ bool IAction::Step(float dt)
         return true;
     if (m_duration < 0.0f)
         return false;
+    // A step at a remaining duration of 0 is the last one, also in a frame
+    // of 0 s (the engine's first), which would otherwise leave it at 0.
+    const bool last = m_duration == 0.0f;
     m_duration -= dt;
+    if (last && !(m_duration < 0.0f))
+        m_duration = std::nextafter(0.0f, -1.0f);
     return true;
 }
 

@@ -4,6 +4,7 @@
 // m_hold, owners that honour it skip the call while it is set.
 #include <cstddef>
 #include <list>
+#include <mutex>
 #include <string>
 
 #include "Base/Timer/Action.h"
@@ -29,8 +30,8 @@ public:
 
     void SetHold(bool hold) { m_hold = hold; }
     bool IsHeld() const { return m_hold; }
-    std::size_t GetActionCount() const { return m_actions.size(); }
-    bool IsEmpty() const { return m_actions.empty(); }
+    std::size_t GetActionCount() const;
+    bool IsEmpty() const;
 
 private:
     void Erase(const IAction* action);
@@ -38,4 +39,7 @@ private:
     // Holders, so that a pass in progress keeps a finished action alive.
     std::list<RefCountedHolder> m_actions;
     bool m_hold;
+    // A preload on the worker thread adds actions while the main thread
+    // updates: the list is guarded, never while an action runs or is freed.
+    mutable std::mutex m_mutex;
 };

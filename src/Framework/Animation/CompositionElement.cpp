@@ -77,7 +77,7 @@ void CCompositionElement::SetParentElement(CCompositionElement* parent)
     {
         if (e == this)
         {
-            CGameLog::GetInstance().Error("Composition element \"" + CGameLog::Escape(GetName()) +
+            CGameLog::GetInstance().Error("Composition element \"" + GetName() +
                                           "\" cannot be the parent of itself or of one of its parents.");
             return;
         }

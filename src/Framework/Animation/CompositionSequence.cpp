@@ -21,6 +21,7 @@ CCompositionSequence::~CCompositionSequence()
     for (CCompositionElement* element : elements)
     {
         element->m_ownerSequence = nullptr;
+        element->SetHeldByContainer(false);
         delete element;
     }
     m_endAction.Reset();
@@ -77,20 +78,33 @@ bool CCompositionSequence::AddElement(CCompositionElement* element)
         refusal = "no element";
     else if (element->m_ownerSequence)
         refusal = "the element already belongs to a sequence";
-    else if (element->IsRegistered())
-        refusal = "the element belongs to the entity manager";
     else
     {
         for (const CCompositionSequence* s = this; s; s = s->m_ownerSequence)
             if (s == element)
                 refusal = "a sequence cannot hold itself or a sequence holding it";
     }
+    // Still waiting in the manager's pending list: the sequence takes it from
+    // there, so only the sequence updates and deletes it. A merged one stays
+    // the manager's.
+    if (!refusal && element->IsRegistered())
+    {
+        EntityManager* manager = GetEntityManager();
+        if (!manager || !manager->TakeFromPending(element))
+            refusal = "the element belongs to the entity manager";
+        else if (CCompositionSequence* sequence = dynamic_cast<CCompositionSequence*>(element))
+            sequence->m_sequenceFlags &= ~unsigned(EFlagRegistered);
+    }
     if (refusal)
     {
-        CGameLog::GetInstance().Error("Composition sequence \"" + CGameLog::Escape(GetName()) +
+        CGameLog::GetInstance().Error("Composition sequence \"" + GetName() +
                                       "\": element not added: " + refusal + ".");
         return false;
     }
+    // One owner: a script holder that owned it lets go, and from now on it
+    // can be neither registered nor attached while this sequence holds it.
+    element->TakeFromScript();
+    element->SetHeldByContainer(true);
     m_elements.push_back(element);
     element->m_ownerSequence = this;
     return true;
@@ -103,6 +117,7 @@ void CCompositionSequence::RemoveElement(CCompositionElement* element)
         return;
     m_elements.erase(it);
     element->m_ownerSequence = nullptr;
+    element->SetHeldByContainer(false);
     // The caller may delete it now: no remaining element may point at it,
     // and it keeps no link into this sequence.
     for (CCompositionElement* other : m_elements)
@@ -189,8 +204,27 @@ void CCompositionSequence::Resume()
         Play();
 }
 
+void CCompositionSequence::DeleteDeadElements()
+{
+    for (size_t i = 0; i < m_elements.size();)
+    {
+        CCompositionElement* element = m_elements[i];
+        if (element->IsAlive())
+        {
+            ++i;
+            continue;
+        }
+        RemoveElement(element);
+        delete element;
+    }
+}
+
 void CCompositionSequence::Update(float dt)
 {
+    // Elements destroyed since the last update (a nested sequence that ended
+    // with destroy-on-end) leave the sequence and are deleted, as the manager
+    // does with its entities.
+    DeleteDeadElements();
     if (m_sequenceFlags & EFlagDelayed)
     {
         m_delay -= dt;
@@ -237,7 +271,7 @@ void CCompositionSequence::Update(float dt)
     for (size_t i = 0; i < m_elements.size(); ++i)
     {
         CCompositionElement* element = m_elements[i];
-        if (!element->IsPaused())
+        if (element->IsAlive() && !element->IsPaused())
             element->Update(dt);
     }
 }
@@ -262,7 +296,7 @@ void CCompositionSequence::Render()
     for (size_t i = m_elements.size(); i-- > 0;)
     {
         CCompositionElement* element = m_elements[i];
-        if (!element->m_elementVisible)
+        if (!element->m_elementVisible || !element->IsAlive())
             continue;
         if (inherit)
             element->m_inheritedOpacity = d;
@@ -277,9 +311,13 @@ void CCompositionSequence::OnAttached()
 {
     if (m_sequenceFlags & EFlagRegistered)
         return;
-    m_sequenceFlags |= EFlagRegistered;
-    if (EntityManager* manager = GetEntityManager())
-        manager->AddEntity(this);
+    EntityManager* manager = GetEntityManager();
+    if (!manager)
+        return;
+    // Refused (with a Warning) while another sequence holds this one.
+    manager->AddEntity(this);
+    if (IsRegistered())
+        m_sequenceFlags |= EFlagRegistered;
 }
 
 void CCompositionSequence::SetTransformDirty(bool dirty)

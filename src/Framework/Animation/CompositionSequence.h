@@ -81,6 +81,8 @@ class CCompositionSequence : public CCompositionElement, public CRenderClipper
     void FitChildEffectorsToDuration();
     void RewindChildren(bool toEnd);
     void InvokeEndAction();
+    // Removes and deletes the elements destroyed since (IsAlive false).
+    void DeleteDeadElements();
 
     unsigned m_sequenceFlags;
     std::vector<CCompositionElement*> m_elements;

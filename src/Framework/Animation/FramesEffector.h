@@ -82,3 +82,9 @@ class CFramesEffector : public ZelvoFramework::CEffector
 // A new frames effector owned by the entity manager; null (and an error
 // logged) while there is no manager to own it.
 CFramesEffector* CreateFramesEffector();
+
+struct lua_State;
+// Methods that a higher layer adds to the script class "FramesEffector" (the
+// level's "AttachToGameObject", whose argument the framework cannot name):
+// each extension runs once, right after the class is declared.
+void AddFramesEffectorScriptExtension(void (*extension)(lua_State*));

@@ -3,6 +3,8 @@
 // go through the effector's own virtual slots.
 #include <luabind/luabind.hpp>
 
+#include <vector>
+
 #include "Framework/Animation/FramesEffector.h"
 #include "Framework/Script/EntityHolder.h"
 #include "Framework/Script/Registrations.h"
@@ -10,6 +12,21 @@
 #include "Framework/Script/ScriptManager.h"
 
 SCRIPT_ARGUMENT_TYPE(CFramesEffector);
+
+namespace
+{
+std::vector<void (*)(lua_State*)>& Extensions()
+{
+    static std::vector<void (*)(lua_State*)> extensions;
+    return extensions;
+}
+} // namespace
+
+void AddFramesEffectorScriptExtension(void (*extension)(lua_State*))
+{
+    if (extension)
+        Extensions().push_back(extension);
+}
 
 bool RegisterFramesEffectorBinding()
 {
@@ -23,5 +40,7 @@ bool RegisterFramesEffectorBinding()
             .def("SetKey", &CFramesEffector::SetKey),
         def("CreateFramesEffector", &CreateFramesEffector)
     ];
+    for (void (*extension)(lua_State*) : Extensions())
+        extension(manager->GetLuaState());
     return true;
 }

@@ -4,6 +4,7 @@
 #include "Framework/Core/MousePosition.h"
 #include "Framework/Core/RenderContext.h"
 #include "Framework/Core/StringManager.h"
+#include "Framework/Script/Console.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Hge/Animation.h"
 #include "Platform/Os/Cursors.h"
@@ -65,6 +66,8 @@ void CApplication::Run()
 
 bool CApplication::Update(float dt)
 {
+    // A console made or shown from a worker thread since the last frame.
+    CConsole::ApplyPendingRequests();
     for (size_t i = 0; i < m_children.size(); ++i)
     {
         CPointer<CElement> element = m_children[i];

@@ -1,6 +1,7 @@
 #include "Framework/Core/Engine.h"
 
 #include <cstdio>
+#include <new>
 #include <unistd.h>
 
 #include "Framework/Core/GameLog.h"
@@ -258,8 +259,43 @@ CEngine::~CEngine()
 
 } // namespace ZelvoFramework
 
-bool EngineFrameFunc() { return g_engine->DoFrame(); }
-bool EngineRenderFunc() { return g_engine->DoRender(); }
+void LogFrameOutOfMemory()
+{
+    // Logging needs memory too: a failure here must not hide the first one.
+    try
+    {
+        CGameLog::GetInstance().Error("Out of memory: the frame was dropped.");
+    }
+    catch (...)
+    {
+    }
+}
+
+bool EngineFrameFunc()
+{
+    try
+    {
+        return g_engine->DoFrame();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogFrameOutOfMemory();
+        throw; // the engine's frame loop drops the frame
+    }
+}
+
+bool EngineRenderFunc()
+{
+    try
+    {
+        return g_engine->DoRender();
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogFrameOutOfMemory();
+        throw;
+    }
+}
 bool EngineGfxRestoreFunc() { return g_engine->GfxRestore(); }
 bool EngineFocusLostFunc() { return g_engine->FocusLost(); }
 bool EngineFocusGainFunc() { return g_engine->FocusGain(); }

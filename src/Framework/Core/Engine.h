@@ -70,6 +70,8 @@ public:
 // The one engine object (the game application); set by its constructor.
 extern ZelvoFramework::CEngine* g_engine;
 
+// An Error row for a frame that ran out of memory (the engine drops it).
+void LogFrameOutOfMemory();
 bool EngineFrameFunc();
 bool EngineRenderFunc();
 bool EngineGfxRestoreFunc();

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <vector>
 
+#include "Platform/Files/FileSystem.h"
+
 namespace
 {
 const char kHead[] =
@@ -190,7 +192,7 @@ void CGameLog::WriteHeader()
     size_t earlierRuns = 0;
     if (!m_fileName.empty())
     {
-        if (FILE* in = std::fopen(m_fileName.c_str(), "rb"))
+        if (FILE* in = platform::files::OpenRegularFile(m_fileName))
         {
             std::string old;
             if (ReadWhole(in, old))
@@ -229,7 +231,9 @@ void CGameLog::WriteHeader()
     }
 
     m_document += ToCrLf(BuildRunBlock(now, Describe()));
-    m_footer = kFooter;
+    // Rows go to the file only once it holds this run's block: until then the
+    // footer stays empty and rows are dropped, never added under an earlier run.
+    m_footer.clear();
 
     if (m_fileName.empty())
         return;
@@ -238,11 +242,15 @@ void CGameLog::WriteHeader()
     m_file = std::fopen(temporary.c_str(), "wb");
     if (!m_file)
         return;
-    bool written = WriteAll(m_file, m_document) && WriteAll(m_file, m_footer);
+    bool written = WriteAll(m_file, m_document) && WriteAll(m_file, kFooter);
     written = (std::fclose(m_file) == 0) && written;
     m_file = nullptr;
     if (!written || std::rename(temporary.c_str(), m_fileName.c_str()) != 0)
+    {
         std::remove(temporary.c_str());
+        return;
+    }
+    m_footer = kFooter;
 }
 
 void CGameLog::WriteRow(const std::string& text)
@@ -253,7 +261,7 @@ void CGameLog::WriteRow(const std::string& text)
 
     const std::string row = ToCrLf(kRowStart + FormatTime(Now()) + kRowMiddle + text + kRowEnd);
 
-    m_file = std::fopen(m_fileName.c_str(), "r+b");
+    m_file = platform::files::OpenRegularFile(m_fileName, true);
     if (!m_file)
         return;
     long position = -1;
@@ -282,43 +290,58 @@ void CGameLog::WriteRow(const std::string& text)
 
 void CGameLog::Info(const std::string& message)
 {
-    WriteRow(kInfoLabel + message);
+    WriteRow(kInfoLabel + Escape(message));
 }
 
 void CGameLog::Debug(const std::string& message)
 {
-    WriteRow(kDebugLabel + message);
+    WriteRow(kDebugLabel + Escape(message));
 }
 
 void CGameLog::Error(const std::string& message)
 {
-    WriteRow(kErrorLabel + message);
+    WriteRow(kErrorLabel + Escape(message));
 }
 
 void CGameLog::Warning(const std::string& message)
 {
-    WriteRow(kWarningLabel + message);
+    WriteRow(kWarningLabel + Escape(message));
 }
 
 void CGameLog::AssertionFailed(const char* expression, const char* file, int line, const char* function)
 {
-    Error(std::string("Assertion failed: (") + (expression ? expression : "") + ")<br>" + (file ? file : "") + "(" +
-          std::to_string(line) + ") " + (function ? function : "") + ": ");
+    // The line break between the expression and the place is the row's own markup.
+    WriteRow(kErrorLabel + std::string("Assertion failed: (") + Escape(expression ? expression : "") + ")<br>" +
+             Escape(file ? file : "") + "(" + std::to_string(line) + ") " + Escape(function ? function : "") + ": ");
 }
+
+namespace
+{
+// The references Escape itself writes; text that already holds one was escaped
+// once and keeps it.
+const char* const kReferences[] = {"&amp;", "&lt;", "&gt;", "&quot;", "&#39;"};
+
+bool StartsReference(const std::string& text, size_t at)
+{
+    for (const char* reference : kReferences)
+        if (text.compare(at, std::strlen(reference), reference) == 0)
+            return true;
+    return false;
+}
+} // namespace
 
 std::string CGameLog::Escape(const std::string& text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char ch : text)
+    for (size_t i = 0; i < text.size(); ++i)
     {
+        const char ch = text[i];
         switch (ch)
         {
-        case '&': out += "&amp;"; break;
+        case '&': out += StartsReference(text, i) ? "&" : "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
         default: out += ch; break;
         }
     }

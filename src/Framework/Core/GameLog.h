@@ -27,6 +27,8 @@ public:
     // Text is written literally, never as a format.
     void WriteRow(const std::string& text);
 
+    // Messages are text, not HTML: "<", ">" and "&" are escaped (quotation
+    // marks stay), so script errors, names and paths show as they are.
     void Info(const std::string& message);
     void Debug(const std::string& message);
     void Error(const std::string& message);
@@ -35,8 +37,8 @@ public:
     // The Error row of a failed assertion; the program goes on.
     void AssertionFailed(const char* expression, const char* file, int line, const char* function);
 
-    // Messages go in as HTML; callers logging outside text (names, paths read
-    // from files) pass it through this first so it cannot break the page.
+    // "<", ">" and "&" as character references. A reference already in the text
+    // ("&lt;", "&amp;", ...) is kept, so text escaped once is not escaped again.
     static std::string Escape(const std::string& text);
 
     // "dd.mm.yyyy, hh:mm" and "hh:mm:ss:  ".

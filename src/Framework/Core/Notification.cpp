@@ -4,9 +4,10 @@ CNotification* CNotification::Create(const std::string& name, CRefCounter* objec
 {
     CNotification* notification = new CNotification();
     notification->m_name = name;
-    notification->m_objectPtr = object;
     if (object && object->GetRefCount() > 0)
         notification->m_object = object;
+    else
+        notification->m_uncountedObject = CWeakPointer<CRefCounter>(object);
     return notification;
 }
 

@@ -6,6 +6,7 @@
 
 #include "Framework/Core/Pointer.h"
 #include "Framework/Core/RefCounter.h"
+#include "Framework/Core/WeakPointer.h"
 #include "Framework/Script/ScriptArgument.h"
 
 class CNotification : public CRefCounter
@@ -20,17 +21,17 @@ public:
     ~CNotification() override;
 
     const std::string& GetName() const { return m_name; }
-    // The sender, or null.
-    CRefCounter* GetObject() const { return m_objectPtr; }
+    // The sender, or null (also once an uncounted sender is deleted).
+    CRefCounter* GetObject() const { return m_object ? m_object.Get() : m_uncountedObject.Get(); }
 
 private:
-    CNotification() : m_objectPtr(nullptr) {}
+    CNotification() {}
     CNotification(const CNotification&) = delete;
     CNotification& operator=(const CNotification&) = delete;
 
     std::string m_name;
-    CPointer<CRefCounter> m_object; // empty for an uncounted sender
-    CRefCounter* m_objectPtr;
+    CPointer<CRefCounter> m_object;              // a counted sender
+    CWeakPointer<CRefCounter> m_uncountedObject; // an uncounted one
 };
 
 // Scripts get a notification as a reference of their own, dropped when the

@@ -7,6 +7,7 @@
 #include "Framework/Core/Notification.h"
 #include "Framework/Core/Pointer.h"
 #include "Framework/Core/RefCounter.h"
+#include "Framework/Core/WeakPointer.h"
 
 class CNotificationHandler : public CRefCounter
 {
@@ -14,7 +15,8 @@ public:
     typedef CInvocationArg<CNotification*> Callback;
 
     // The handler holds the callback. An empty name means every name; a null
-    // filter every sender. The filter is compared, never dereferenced.
+    // filter every sender. The filter is not held: once it is deleted the
+    // handler matches no sender, not even a new object at its address.
     CNotificationHandler(Callback* callback, const std::string& notificationName, CRefCounter* objectFilter)
         : m_callback(callback), m_notificationName(notificationName), m_objectFilter(objectFilter)
     {
@@ -23,17 +25,22 @@ public:
 
     Callback* GetCallback() const { return m_callback.Get(); }
     const std::string& GetNotificationName() const { return m_notificationName; }
-    CRefCounter* GetObjectFilter() const { return m_objectFilter; }
+    // Null for every sender, and once the filter object is deleted.
+    CRefCounter* GetObjectFilter() const { return m_objectFilter.Get(); }
 
     // Exact (case-sensitive) name or any name; the same sender or any sender.
     bool Matches(const CNotification& notification) const
     {
-        return (m_notificationName.empty() || m_notificationName == notification.GetName()) &&
-               (!m_objectFilter || m_objectFilter == notification.GetObject());
+        if (!m_notificationName.empty() && m_notificationName != notification.GetName())
+            return false;
+        if (!m_objectFilter.IsSet())
+            return true;
+        CRefCounter* filter = m_objectFilter.Get();
+        return filter && filter == notification.GetObject();
     }
 
 private:
     CPointer<Callback> m_callback;
     std::string m_notificationName;
-    CRefCounter* m_objectFilter; // not counted
+    CWeakPointer<CRefCounter> m_objectFilter; // not counted
 };

@@ -34,10 +34,14 @@ CResourceManager::CResourceManager() : m_hge(hgeCreate(HGE_VERSION))
 
 TextureHandle CResourceManager::GetTexture(const std::string& name, bool keepForever)
 {
-    const auto cached = m_textures.find(name);
-    if (cached != m_textures.end() && cached->second)
-        return TextureHandle(cached->second, this, &CResourceManager::ReleaseTexture);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto cached = m_textures.find(name);
+        if (cached != m_textures.end() && cached->second)
+            return TextureHandle(cached->second, this, &CResourceManager::ReleaseTexture);
+    }
 
+    // Read without the lock: the other thread keeps drawing meanwhile.
     STextureLoadResult loaded = {0, std::string()};
     try
     {
@@ -45,18 +49,32 @@ TextureHandle CResourceManager::GetTexture(const std::string& name, bool keepFor
     }
     catch (...)
     {
-        CGameLog::GetInstance().Info("Texture not found (1):" + CGameLog::Escape(name));
+        CGameLog::GetInstance().Info("Texture not found (1):" + name);
         throw;
     }
     if (!loaded.texture)
     {
-        CGameLog::GetInstance().Info("Texture not found (2):" + CGameLog::Escape(name));
-        m_textures[name] = nullptr;
+        CGameLog::GetInstance().Info("Texture not found (2):" + name);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        CValueHolder<unsigned long>*& entry = m_textures[name];
+        if (entry)
+            return TextureHandle(entry, this, &CResourceManager::ReleaseTexture);
         return TextureHandle();
     }
 
+    std::unique_lock<std::mutex> lock(m_mutex);
+    CValueHolder<unsigned long>*& entry = m_textures[name];
+    if (entry)
+    {
+        // The other thread loaded it meanwhile: one texture per name.
+        TextureHandle handle(entry, this, &CResourceManager::ReleaseTexture);
+        lock.unlock();
+        if (m_hge)
+            m_hge->Texture_Free(loaded.texture);
+        return handle;
+    }
     CValueHolder<unsigned long>* holder = new CValueHolder<unsigned long>(loaded.texture);
-    m_textures[name] = holder;
+    entry = holder;
     if (keepForever)
         holder->AddRef();
     return TextureHandle(holder, this, &CResourceManager::ReleaseTexture);
@@ -64,27 +82,44 @@ TextureHandle CResourceManager::GetTexture(const std::string& name, bool keepFor
 
 FontHandle CResourceManager::GetFont(const std::string& name, bool keepForever)
 {
-    CValueHolder<hgeFont*>*& entry = m_fonts[name];
-    if (!entry)
     {
-        entry = new CValueHolder<hgeFont*>(new hgeFont(name.c_str()));
+        std::lock_guard<std::mutex> lock(m_mutex);
+        const auto cached = m_fonts.find(name);
+        if (cached != m_fonts.end() && cached->second)
+            return FontHandle(cached->second, this, &CResourceManager::ReleaseFont);
+    }
+    hgeFont* font = new hgeFont(name.c_str());
+    std::unique_lock<std::mutex> lock(m_mutex);
+    CValueHolder<hgeFont*>*& entry = m_fonts[name];
+    if (entry)
+    {
+        lock.unlock();
+        delete font; // the other thread's copy stays the one
+        lock.lock();
+    }
+    else
+    {
+        entry = new CValueHolder<hgeFont*>(font);
         if (keepForever)
             entry->AddRef();
     }
-    return FontHandle(entry, this, &CResourceManager::ReleaseFont);
+    return FontHandle(m_fonts[name], this, &CResourceManager::ReleaseFont);
 }
 
 void CResourceManager::ReleaseTexture(CValueHolder<unsigned long>* holder)
 {
     if (!holder)
         return;
-    for (auto it = m_textures.begin(); it != m_textures.end(); ++it)
     {
-        if (it->second == holder)
-        {
-            m_textures.erase(it);
-            break;
-        }
+        std::lock_guard<std::mutex> lock(m_mutex);
+        auto it = m_textures.begin();
+        while (it != m_textures.end() && it->second != holder)
+            ++it;
+        // Gone: released by the other thread, which took it up meanwhile and
+        // let it go again. Taken up again and still held: it stays.
+        if (it == m_textures.end() || holder->GetRefCount() > 0)
+            return;
+        m_textures.erase(it);
     }
     if (m_hge)
         m_hge->Texture_Free(HTEXTURE(holder->m_value));

@@ -1,8 +1,10 @@
 #pragma once
 // The texture and font cache: one load per file name, shared through counted
 // handles. A texture is freed with its last handle (unless kept forever);
-// fonts stay loaded for the whole run. Main thread only.
+// fonts stay loaded for the whole run. Safe from the preload worker thread:
+// one lock guards the maps, never held while a file is read.
 #include <map>
+#include <mutex>
 #include <string>
 
 #include "Framework/Core/ValueHolder.h"
@@ -41,4 +43,5 @@ private:
     std::map<std::string, CValueHolder<unsigned long>*> m_textures;
     std::map<std::string, CValueHolder<hgeFont*>*> m_fonts;
     HGE* m_hge; // one reference, kept for the manager's lifetime
+    std::mutex m_mutex;
 };

@@ -1,5 +1,8 @@
 #include "Framework/Core/RunLoop.h"
 
+#include <new>
+
+#include "Framework/Core/Engine.h"
 #include "Framework/Core/InputEvent.h"
 #include "Framework/Core/RunLoopDelegate.h"
 #include "Platform/Engine/HGE.h"
@@ -50,7 +53,15 @@ bool RunLoopFrameFunc()
 {
     if (g_runLoopStack.empty())
         return true;
-    return RunLoopFrame(g_runLoopStack.back());
+    try
+    {
+        return RunLoopFrame(g_runLoopStack.back());
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogFrameOutOfMemory();
+        throw; // the engine's frame loop drops the frame
+    }
 }
 
 bool RunLoopFrame(CRunLoop* loop)

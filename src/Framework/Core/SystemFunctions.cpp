@@ -1,5 +1,6 @@
 #include "Framework/Core/SystemFunctions.h"
 
+#include "Framework/Core/Engine.h"
 #include "Framework/Core/Utils.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/XdgFolders.h"
@@ -64,7 +65,16 @@ void SetSystemWallpaper(const std::string& baseName)
     int width = 0;
     int height = 0;
     platform::os::GetDesktopSize(width, height);
-    platform::os::ApplyWallpaper(WithSlashes(GetExeDirectory() + baseName + WallpaperSuffix(width, height)));
+    // The copy goes into the game's own save folder, never among the player's
+    // pictures, where a file of the same name would be overwritten.
+    const std::string saveFolder = g_engine ? g_engine->GetSaveFolder() : std::string();
+    if (saveFolder.empty())
+        return;
+    std::string folder = WithSlashes(saveFolder);
+    if (folder.back() != '/')
+        folder += '/';
+    platform::os::ApplyWallpaper(WithSlashes(GetExeDirectory() + baseName + WallpaperSuffix(width, height)),
+                                 folder + "Wallpaper");
 }
 
 void SetSystemScreenSaver(const std::string& file)

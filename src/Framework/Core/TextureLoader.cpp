@@ -106,10 +106,10 @@ STextureLoadResult TextureLoad(const std::string& name, const std::string& alpha
         {
             // The names come from scripts and data files: escaped so they cannot break the page.
             CGameLog::GetInstance().Error(std::string("TextureLoad: Specified wrong texture file name \"") +
-                                          CGameLog::Escape(name) + "\" \n" + "fileExists: " + "false" + "\n" +
-                                          "fileExt:\t \"" + CGameLog::Escape(extension) + "\"\n" + "fileName:\t \"" +
-                                          CGameLog::Escape(baseName) + "\"\n" + "filePath:\t \"" +
-                                          CGameLog::Escape(directory) + "\"\n");
+                                          name + "\" \n" + "fileExists: " + "false" + "\n" +
+                                          "fileExt:\t \"" + extension + "\"\n" + "fileName:\t \"" +
+                                          baseName + "\"\n" + "filePath:\t \"" +
+                                          directory + "\"\n");
             throw CTextureNameError();
         }
         path = resolved.path;

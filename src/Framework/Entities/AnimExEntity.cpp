@@ -18,7 +18,7 @@ void CAnimExEntity::SetAnimRef(const std::string& name)
     if (!animation)
     {
         CGameLog::GetInstance().Warning("AnimEntity: the resource script declares no animation \"" +
-                                        CGameLog::Escape(name) + "\".");
+                                        name + "\".");
         return;
     }
     SetAnimation(animation);

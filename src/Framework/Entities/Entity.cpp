@@ -14,12 +14,19 @@ CEntity::CEntity()
     : m_x(0), m_y(0), m_z(0), m_layer(0), m_angle(0), m_opacity(1), m_scaleX(1), m_scaleY(1),
       m_destroyed(false), m_hidden(false), m_paused(false), m_visible(true), m_updatable(true),
       m_inRenderList(false), m_engine(g_engine), m_parent(nullptr), m_registered(false), m_owner(nullptr),
-      m_refCounter(nullptr)
+      m_refCounter(nullptr), m_scriptOwner(nullptr), m_heldByContainer(false)
 {
 }
 
 CEntity::~CEntity()
 {
+    // Deleted by someone else while a script holder owned it: the holder must
+    // not delete it again when Lua collects it.
+    if (IScriptOwner* holder = m_scriptOwner)
+    {
+        m_scriptOwner = nullptr;
+        holder->EntityDeleted();
+    }
     // Whoever deletes an entity, no list of the manager may keep it. The live
     // manager is reached through g_engine: after teardown there is none.
     if (m_owner)
@@ -33,6 +40,15 @@ CEntity::~CEntity()
     Detach();
     for (CEntity* child : m_children)
         child->m_parent = nullptr;
+}
+
+void CEntity::TakeFromScript()
+{
+    if (IScriptOwner* holder = m_scriptOwner)
+    {
+        m_scriptOwner = nullptr;
+        holder->OwnershipTaken();
+    }
 }
 
 void CEntity::Update(float) {}
@@ -300,8 +316,14 @@ void CEntity::AttachTo(CEntity* parent)
         return;
     if (IsAncestorOrSelf(parent))
     {
-        CGameLog::GetInstance().Error("Entity \"" + CGameLog::Escape(GetFullName()) +
+        CGameLog::GetInstance().Error("Entity \"" + GetFullName() +
                                       "\" cannot be attached to itself or to one of its descendants.");
+        return;
+    }
+    if (m_heldByContainer)
+    {
+        CGameLog::GetInstance().Warning("Entity \"" + CGameLog::Escape(GetFullName()) +
+                                        "\" not attached: a composition sequence holds it.");
         return;
     }
     Detach();

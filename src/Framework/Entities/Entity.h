@@ -16,6 +16,21 @@ namespace ZelvoFramework
 {
 
 class CEngine;
+class CEntity;
+
+// The script holder that owns an entity a script built (EntityHolder.h), told
+// when the entity changes hands or dies; by then the entity has forgotten it.
+class IScriptOwner
+{
+  public:
+    // Another owner (the entity manager) has the entity now.
+    virtual void OwnershipTaken() = 0;
+    // Someone else is deleting the entity.
+    virtual void EntityDeleted() = 0;
+
+  protected:
+    ~IScriptOwner() = default;
+};
 
 class CEntity : public CCountBase
 {
@@ -103,9 +118,25 @@ class CEntity : public CCountBase
     bool IsUpdatable() const { return m_updatable; }
     void SetUpdatable(bool updatable) { m_updatable = updatable; }
     bool IsInRenderList() const { return m_inRenderList; }
-    // Set by EntityManager::AddEntity and never cleared: an owning script
-    // holder made after registration must not own the entity.
+    // Set by EntityManager::AddEntity: an owning script holder made after
+    // registration must not own the entity. Cleared only when a container
+    // takes a pending entity back (EntityManager::TakeFromPending).
     bool IsRegistered() const { return m_registered; }
+
+    // The script holder that owns this entity, null when none owns it; set
+    // and cleared by the holder.
+    void SetScriptOwner(IScriptOwner* owner) { m_scriptOwner = owner; }
+    IScriptOwner* GetScriptOwner() const { return m_scriptOwner; }
+    // A new owner takes the entity: the script holder that owned it gives it
+    // up, so it never deletes or reads the entity again. Nothing when no
+    // holder owns it.
+    void TakeFromScript();
+
+    // Set by a container that owns the entity (a composition sequence): the
+    // manager then refuses to register it and AttachTo refuses to attach it,
+    // so it never has two owners or two drawers.
+    void SetHeldByContainer(bool held) { m_heldByContainer = held; }
+    bool IsHeldByContainer() const { return m_heldByContainer; }
 
   protected:
     float m_x;
@@ -140,6 +171,8 @@ class CEntity : public CCountBase
     // The counted base of an entity that also is a CRefCounter, found when it
     // is registered: the manager holds one reference and deletes by Release.
     CRefCounter* m_refCounter;
+    IScriptOwner* m_scriptOwner;
+    bool m_heldByContainer;
 };
 
 } // namespace ZelvoFramework

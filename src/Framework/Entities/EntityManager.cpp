@@ -100,8 +100,18 @@ void EntityManager::AddEntity(CEntity* e)
     // A second registration would update and delete the entity twice.
     if (!e || e->m_registered)
         return;
+    // One owner at a time: the container deletes it.
+    if (e->m_heldByContainer)
+    {
+        CGameLog::GetInstance().Warning("Entity \"" + CGameLog::Escape(e->GetName()) +
+                                        "\" not registered: a composition sequence holds it.");
+        return;
+    }
     e->m_registered = true;
     e->m_owner = this;
+    // A script holder that owned it gives it up here, whichever call
+    // registers it.
+    e->TakeFromScript();
     // Found now, not at deletion: AddRef and Release must pair even when a
     // subclass constructor registers the entity before it is complete.
     e->m_refCounter = dynamic_cast<CRefCounter*>(e);
@@ -109,6 +119,20 @@ void EntityManager::AddEntity(CEntity* e)
         e->m_refCounter->AddRef();
     m_pending.push_back(e);
     e->OnRegistered();
+}
+
+bool EntityManager::TakeFromPending(CEntity* e)
+{
+    // A counted entity holds the manager's reference; merged ones stay.
+    if (!e || e->m_refCounter || e->m_owner != this)
+        return false;
+    const auto it = std::find(m_pending.begin(), m_pending.end(), e);
+    if (it == m_pending.end())
+        return false;
+    m_pending.erase(it);
+    e->m_owner = nullptr;
+    e->m_registered = false;
+    return true;
 }
 
 void EntityManager::DeleteEntity(CEntity* e)
@@ -122,7 +146,7 @@ void EntityManager::DeleteEntity(CEntity* e)
 
 void EntityManager::ForgetEntity(CEntity* e)
 {
-    CGameLog::GetInstance().Error("Entity \"" + CGameLog::Escape(e->GetName()) +
+    CGameLog::GetInstance().Error("Entity \"" + e->GetName() +
                                   "\" was deleted while the entity manager owned it.");
     for (std::vector<CEntity*>* list : {&m_entities, &m_pending})
     {

@@ -24,6 +24,10 @@ class EntityManager
     // Takes ownership from here on; joins the entity list at the end of the
     // next Update. An entity that is already registered (or null) is ignored.
     void AddEntity(CEntity* e);
+    // Gives an entity that still waits in the pending list back to the
+    // caller, which owns it from then on (unregistered again). False, and
+    // nothing changes, for a merged, counted or unknown entity.
+    bool TakeFromPending(CEntity* e);
     void Update(float dt);
     void Render();
 

@@ -29,7 +29,7 @@ CListboxEntity::CListboxEntity(const std::string& name, CListboxListener* listen
     if (hgeFont* font = FindFont(m_engine, "Main"))
         m_rowHeight = font->GetHeight() * 0.5f + 15.0f;
     else
-        CGameLog::GetInstance().Warning("List box \"" + CGameLog::Escape(name) +
+        CGameLog::GetInstance().Warning("List box \"" + name +
                                         "\": no font \"Main\" in the resource script.");
 }
 

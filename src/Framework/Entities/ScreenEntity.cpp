@@ -22,11 +22,16 @@ void CScreenEntity::Update(float dt)
         if (o >= 1.0f)
             m_showing = false;
     }
-    if (m_hiding && o > 0.0f)
+    // A fade-out that starts at or below 0 (a screen shown at opacity 0 and
+    // destroyed before its first update) ends in this update too.
+    if (m_hiding)
     {
-        o -= 2.0f * dt;
-        SetOpacity(o);
-        if (o <= 0.0f)
+        if (o > 0.0f)
+        {
+            o -= 2.0f * dt;
+            SetOpacity(o);
+        }
+        if (!(o > 0.0f))
         {
             m_hiding = false;
             m_hidden = true;

@@ -68,10 +68,12 @@ bool AudioManager::CreateSound(const char* name, const char* file, float volume)
 {
     if (!m_device)
         return true;
+    // Decoded without the lock: the frame's update goes on meanwhile.
     platform::audio::OutputStreamPtr stream = OpenStream(name, file, false);
     if (!stream)
         return false;
     CSoundTrack* track = new CSoundTrack(name, stream, this);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     track->SetVolume(volume);
     m_sounds.push_back(track);
     return true;
@@ -85,6 +87,7 @@ bool AudioManager::CreateMusic(const char* name, const char* file, float volume)
     if (!stream)
         return false;
     CMusicTrack* track = new CMusicTrack(name, stream, this);
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     track->SetVolume(volume);
     m_musicTracks.push_back(track);
     return true;
@@ -102,16 +105,19 @@ CMusicTrack* AudioManager::GetMusic(const char* name) const
 
 CSoundTrack* AudioManager::FindSoundTrack(const char* name) const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return FindFirst(m_sounds, name);
 }
 
 CMusicTrack* AudioManager::FindMusicTrack(const char* name) const
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     return FindFirst(m_musicTracks, name);
 }
 
 void AudioManager::PlaySound(const char* name, bool loop)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device)
         return;
     for (CSoundTrack* track : m_sounds)
@@ -121,6 +127,7 @@ void AudioManager::PlaySound(const char* name, bool loop)
 
 void AudioManager::StopSound(const char* name)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device)
         return;
     for (CSoundTrack* track : m_sounds)
@@ -130,6 +137,7 @@ void AudioManager::StopSound(const char* name)
 
 void AudioManager::PlayMusic(const char* name, bool fade)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device)
         return;
     for (CMusicTrack* track : m_musicTracks)
@@ -146,6 +154,7 @@ void AudioManager::PlayMusic(const char* name, bool fade)
 
 void AudioManager::StopMusic(const char* name, bool fade)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device)
         return;
     for (CMusicTrack* track : m_musicTracks)
@@ -159,6 +168,7 @@ void AudioManager::StopMusic(const char* name, bool fade)
 
 void AudioManager::TerminateMusic(const char* name)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     CMusicTrack* track = FindMusicTrack(name);
     if (!track)
         return;
@@ -166,13 +176,33 @@ void AudioManager::TerminateMusic(const char* name)
     track->Stop();
 }
 
+float AudioManager::GetSoundVolume() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_soundVolume;
+}
+
+float AudioManager::GetMusicVolume() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_musicVolume;
+}
+
+CMusicTrack* AudioManager::GetCurrentMusic() const
+{
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
+    return m_currentMusic;
+}
+
 void AudioManager::SetSoundVolume(float volume)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_soundVolume = ClampUnit(volume);
 }
 
 void AudioManager::SetMusicVolume(float volume, bool fade)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     m_musicVolume = ClampUnit(volume);
     if (m_currentMusic)
         m_currentMusic->SetFade(fade);
@@ -180,6 +210,7 @@ void AudioManager::SetMusicVolume(float volume, bool fade)
 
 void AudioManager::Update(float dt)
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device)
         return;
     for (CMusicTrack* track : m_musicTracks)
@@ -191,6 +222,7 @@ void AudioManager::Update(float dt)
 
 void AudioManager::DeleteAllTracks()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     if (!m_device)
         return;
     for (CSoundTrack* track : m_sounds)
@@ -202,6 +234,7 @@ void AudioManager::DeleteAllTracks()
 
 void AudioManager::DeleteTracks()
 {
+    std::lock_guard<std::recursive_mutex> lock(m_mutex);
     for (CSoundTrack* track : m_sounds)
         delete track;
     for (CMusicTrack* track : m_musicTracks)

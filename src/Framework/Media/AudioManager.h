@@ -7,10 +7,14 @@
 // true and the device-tested lookups (GetSound, GetMusic) answer null.
 // Names match byte for byte; lookups take the first match, play and stop act on
 // every track of the name, and names may repeat.
+//
+// Safe from the preload worker thread: one lock guards the track lists and the
+// volumes, held only for the list work (never while a file is decoded).
 #include "Framework/Media/MusicTrack.h"
 #include "Framework/Media/SoundTrack.h"
 #include "Platform/Audio/AudioDevice.h"
 
+#include <mutex>
 #include <vector>
 
 class AudioManager
@@ -50,12 +54,12 @@ public:
 
     // Clamped to 0..1. Playing sounds keep their level until played again.
     void SetSoundVolume(float volume);
-    float GetSoundVolume() const { return m_soundVolume; }
+    float GetSoundVolume() const;
     // Clamped to 0..1; the music tracks' update moves to it (ramping when fade).
     void SetMusicVolume(float volume, bool fade);
-    float GetMusicVolume() const { return m_musicVolume; }
+    float GetMusicVolume() const;
 
-    ZelvoFramework::CMusicTrack* GetCurrentMusic() const { return m_currentMusic; }
+    ZelvoFramework::CMusicTrack* GetCurrentMusic() const;
 
     // Music tracks first, then the looping sounds.
     void Update(float dt);
@@ -74,4 +78,6 @@ private:
     float m_soundVolume;
     float m_musicVolume;
     ZelvoFramework::CMusicTrack* m_currentMusic;
+    // Recursive: a track's own calls come back into the manager.
+    mutable std::recursive_mutex m_mutex;
 };

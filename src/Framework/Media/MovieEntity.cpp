@@ -119,7 +119,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
     m_file = platform::files::OpenFile(movieFile, "rb");
     if (!m_file)
     {
-        Warn("Can't open movie file: " + CGameLog::Escape(movieFile));
+        Warn("Can't open movie file: " + movieFile);
         return;
     }
     std::fseek(m_file, 0, SEEK_SET);
@@ -167,7 +167,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
     if (!theora)
     {
         ReleasePlayback();
-        Warn("Theora stream not found in file: " + CGameLog::Escape(movieFile));
+        Warn("Theora stream not found in file: " + movieFile);
         return;
     }
 
@@ -191,7 +191,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
         m_info.fps_denominator == 0)
     {
         ReleasePlayback();
-        Warn("Theora headers incomplete in file: " + CGameLog::Escape(movieFile));
+        Warn("Theora headers incomplete in file: " + movieFile);
         return;
     }
     // Before the decoder allocates anything from the sizes.
@@ -207,7 +207,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
     if (!m_decoder)
     {
         ReleasePlayback();
-        Warn("Theora: Can't create decoder for file: " + CGameLog::Escape(movieFile));
+        Warn("Theora: Can't create decoder for file: " + movieFile);
         return;
     }
     if (havePacket)
@@ -226,7 +226,7 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
 
     if (!CreateFrameTexture())
     {
-        Warn("Theora: Can't create texture for file: " + CGameLog::Escape(movieFile));
+        Warn("Theora: Can't create texture for file: " + movieFile);
         StopMovie();
     }
 }

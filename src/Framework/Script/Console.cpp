@@ -15,10 +15,12 @@ extern "C" {
 #include "Platform/Engine/HGE.h"
 #include "Platform/Hge/Font.h"
 #include "Platform/Os/Clipboard.h"
+#include "Platform/Os/Thread.h"
 
 namespace
 {
-CConsole* s_instance = nullptr;
+std::atomic<CConsole*> s_instance{nullptr};
+std::mutex s_creation;
 
 // One running block: the console that waits and the frame function it replaced.
 struct SBlock
@@ -52,36 +54,73 @@ CConsole::CConsole() : m_flags(0), m_historyIndex(0), m_ownerThread(std::this_th
 
 CConsole::~CConsole()
 {
-    if (s_instance == this)
-        s_instance = nullptr;
+    CConsole* self = this;
+    s_instance.compare_exchange_strong(self, nullptr);
 }
 
 CConsole* CConsole::GetInstance()
 {
-    if (s_instance)
-        return s_instance;
-    CConsole* console = new CConsole();
-    // The singleton's own reference: the element tree letting go leaves it alive.
-    console->AddRef();
-    s_instance = console;
-    if (CApplication* app = dynamic_cast<CApplication*>(g_engine))
-        app->AddChild(console);
-    console->SetZOrder(1000);
-    if (CTreeRoot<CElement>* parent = console->GetParent())
-        parent->SetNeedsSort();
-    console->SetInactive(true);
-    console->SetVisible(false);
+    if (CConsole* console = s_instance.load())
+        return console;
+    CConsole* console = nullptr;
+    {
+        // Only the making is guarded: the script calls below may wait for the
+        // script state, which a worker thread reporting an error here holds.
+        std::lock_guard<std::mutex> lock(s_creation);
+        if (CConsole* made = s_instance.load())
+            return made;
+        console = new CConsole();
+        // The singleton's own reference: the element tree letting go leaves it alive.
+        console->AddRef();
+        console->SetZOrder(1000);
+        console->SetInactive(true);
+        console->SetVisible(false);
+        console->m_attachPending = true;
+        s_instance = console;
+    }
+    // The element tree belongs to the main thread.
+    if (!platform::os::CThread::IsWorkerThread())
+        ApplyPendingRequests();
     CScriptManager* scripts = CScriptManager::GetInstance();
     scripts->SetGlobal("Console", console);
-    // From now on script errors print here (also those of the call below).
-    scripts->SetConsoleSinks([console](const std::string& line) { console->AddLine(line); },
-                             [console]
-                             {
-                                 console->SetVisible(true);
-                                 console->Activate();
-                             });
+    // Its errors print into the console just made.
     scripts->CallFunction("RegisterConsoleCommands");
     return console;
+}
+
+void CConsole::ApplyPendingRequests()
+{
+    CConsole* console = s_instance.load();
+    if (!console)
+        return;
+    if (console->m_attachPending.load())
+    {
+        if (CApplication* app = dynamic_cast<CApplication*>(g_engine))
+        {
+            console->m_attachPending = false;
+            if (!console->GetParent())
+                app->AddChild(console);
+            if (CTreeRoot<CElement>* parent = console->GetParent())
+                parent->SetNeedsSort();
+        }
+    }
+    if (console->m_showPending.exchange(false))
+    {
+        console->SetVisible(true);
+        console->Activate();
+    }
+}
+
+void CConsole::Show()
+{
+    if (platform::os::CThread::IsWorkerThread())
+    {
+        m_showPending = true;
+        return;
+    }
+    m_showPending = false;
+    SetVisible(true);
+    Activate();
 }
 
 void CConsole::Activate()
@@ -352,7 +391,5 @@ void ConsolePrint(const std::string& text)
 
 void ShowConsole()
 {
-    CConsole* console = CConsole::GetInstance();
-    console->SetVisible(true);
-    console->Activate();
+    CConsole::GetInstance()->Show();
 }

@@ -3,6 +3,7 @@
 // line with history and Tab completion, and the script block that freezes the
 // game until the developer answers "y". One root element of the application,
 // created on first use and never destroyed.
+#include <atomic>
 #include <cstdint>
 #include <list>
 #include <mutex>
@@ -30,15 +31,23 @@ public:
     ~CConsole() override;
 
     // The one console: created, placed in the application's element tree
-    // (hidden, inactive, z 1000), published to scripts and wired to the
-    // script error path on the first call.
+    // (hidden, inactive, z 1000) and published to scripts on the first call,
+    // from whichever thread. Made on a worker thread (or before the
+    // application exists) it joins the tree on the main thread's next frame.
     static CConsole* GetInstance();
+    // The main thread's part, once a frame: joins the tree and applies a show
+    // asked for from a worker thread. Nothing to do is cheap.
+    static void ApplyPendingRequests();
 
     // Takes every queued engine input event.
     void Update(float dt) override;
     void Render(int frameId) override;
     // Clears the inactive flag and empties the input line.
     virtual void Activate();
+    // Visible and active. From a worker thread only the request is kept: the
+    // main thread reads these flags every frame and applies it on its next one.
+    void Show();
+    bool IsShowPending() const { return m_showPending.load(); }
 
     // Newest first; the oldest falls off past MaxOutputLines. Any thread.
     void AddLine(const std::string& text);
@@ -74,6 +83,8 @@ private:
     // output and input line are guarded. Never held while calling scripts.
     mutable std::recursive_mutex m_mutex;
     std::thread::id m_ownerThread; // the only thread that may block the game
+    std::atomic<bool> m_showPending{false};
+    std::atomic<bool> m_attachPending{false};
 };
 
 // AddLine on the one console.

@@ -37,14 +37,18 @@ void AddOneShot(Timer* timer, const IAction::Callback& callback, float delay, co
 }
 } // namespace
 
-void SetCurrentScreenTimerProvider(TimerProvider provider)
+TimerProvider SetCurrentScreenTimerProvider(TimerProvider provider)
 {
+    TimerProvider old = std::move(CurrentScreenTimerProvider());
     CurrentScreenTimerProvider() = std::move(provider);
+    return old;
 }
 
-void SetGameTimerProvider(TimerProvider provider)
+TimerProvider SetGameTimerProvider(TimerProvider provider)
 {
+    TimerProvider old = std::move(GameTimerProvider());
     GameTimerProvider() = std::move(provider);
+    return old;
 }
 
 void DelayScriptFunctionCall(const std::string& name, float delay, Timer* timer)

@@ -9,9 +9,10 @@ class Timer;
 
 // Where the timers that a nil timer argument means come from: the current
 // screen's and the game manager's. Unset (or returning null) means none.
+// Each setter returns the provider it replaced.
 typedef std::function<Timer*()> TimerProvider;
-void SetCurrentScreenTimerProvider(TimerProvider provider);
-void SetGameTimerProvider(TimerProvider provider);
+TimerProvider SetCurrentScreenTimerProvider(TimerProvider provider);
+TimerProvider SetGameTimerProvider(TimerProvider provider);
 
 // Script "Timer"(name, delay, timer or nil): CallFunction(name) after delay.
 // A null timer means the current screen's; with no current screen this

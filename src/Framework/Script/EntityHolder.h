@@ -4,8 +4,10 @@
 // when the entity is not registered with the entity manager at the moment
 // the holder is made; a registered entity belongs to the manager alone, and
 // for a script-derived object the holder then keeps the script half alive
-// until the C++ object is deleted, the way adopt() does. adopt() works on it
-// too (release_ownership below). See docs/ownership.md.
+// until the C++ object is deleted, the way adopt() does. Registering the
+// entity later (EntityManager::AddEntity, from any call) takes it from the
+// holder the same way; adopt() works on it too (release_ownership below).
+// See docs/ownership.md.
 //
 // Free of luabind: luabind finds get_pointer and release_ownership by
 // argument-dependent lookup.
@@ -22,7 +24,7 @@ void DeleteScriptOwnedEntity(ZelvoFramework::CEntity* entity);
 } // namespace entity_holder_detail
 
 template <class T>
-class EntityHolder
+class EntityHolder : public ZelvoFramework::IScriptOwner
 {
 public:
     EntityHolder() : m_ptr(nullptr), m_owns(false) {}
@@ -33,12 +35,16 @@ public:
         if (entity->IsRegistered())
             entity_holder_detail::PinScriptHalf(entity);
         else
-            m_owns = true;
+            Own();
     }
-    EntityHolder(EntityHolder&& other) noexcept : m_ptr(other.m_ptr), m_owns(other.m_owns)
+    EntityHolder(EntityHolder&& other) noexcept : m_ptr(other.m_ptr), m_owns(false)
     {
+        if (other.m_owns)
+        {
+            other.Disown();
+            Own();
+        }
         other.m_ptr = nullptr;
-        other.m_owns = false;
     }
     EntityHolder& operator=(EntityHolder&& other) noexcept
     {
@@ -46,9 +52,12 @@ public:
         {
             Drop();
             m_ptr = other.m_ptr;
-            m_owns = other.m_owns;
+            if (other.m_owns)
+            {
+                other.Disown();
+                Own();
+            }
             other.m_ptr = nullptr;
-            other.m_owns = false;
         }
         return *this;
     }
@@ -58,17 +67,51 @@ public:
 
     T* get() const { return m_ptr; }
     bool OwnsEntity() const { return m_owns; }
-    // From now on another owner (the entity manager) has the entity.
-    void ReleaseOwnership() { m_owns = false; }
+    // From now on another owner has the entity (luabind's adopt).
+    void ReleaseOwnership()
+    {
+        if (m_owns)
+            Disown();
+    }
+
+    // The entity tells its owning holder (CEntity::TakeFromScript and the
+    // CEntity destructor); it has already forgotten the holder.
+    void OwnershipTaken() override
+    {
+        m_owns = false;
+        if (m_ptr)
+            entity_holder_detail::PinScriptHalf(m_ptr);
+    }
+    void EntityDeleted() override
+    {
+        m_owns = false;
+        m_ptr = nullptr;
+    }
 
 private:
+    // While it owns the entity, the entity knows its holder: whoever takes or
+    // deletes the entity tells the holder first, so the holder never reads
+    // freed memory.
+    void Own()
+    {
+        m_owns = true;
+        m_ptr->SetScriptOwner(this);
+    }
+    void Disown()
+    {
+        m_owns = false;
+        if (m_ptr->GetScriptOwner() == this)
+            m_ptr->SetScriptOwner(nullptr);
+    }
     void Drop()
     {
-        // Registered since (without adopt): the manager owns it now.
-        if (m_owns && m_ptr && !m_ptr->IsRegistered())
-            entity_holder_detail::DeleteScriptOwnedEntity(m_ptr);
+        T* entity = m_ptr;
+        const bool owns = m_owns;
+        if (owns)
+            Disown();
         m_ptr = nullptr;
-        m_owns = false;
+        if (owns && entity)
+            entity_holder_detail::DeleteScriptOwnedEntity(entity);
     }
 
     T* m_ptr;

@@ -17,18 +17,6 @@ CScriptFunctionThreadList g_scriptFunctionThreads;
 
 namespace
 {
-// Instructions between two looks at the cancel flag.
-const int CancelCheckInterval = 1000;
-
-// Raises a script error on a thread whose Kill was asked for. The error
-// unwinds only Lua frames up to the nearest protected call (the script
-// manager's, or luabind's around a nested call), so no C++ frame is skipped.
-void CancelHook(lua_State* L, lua_Debug*)
-{
-    if (platform::os::CThread::CancelRequested())
-        luaL_error(L, "script function thread cancelled");
-}
-
 // Waits for the lock unless Kill is asked for first; true when it is held.
 bool LockUnlessCancelled(std::recursive_mutex& mutex)
 {
@@ -72,7 +60,10 @@ void CScriptFunctionThread::Thread()
             lua_Hook oldHook = lua_gethook(L);
             const int oldMask = lua_gethookmask(L);
             const int oldCount = lua_gethookcount(L);
-            lua_sethook(L, &CancelHook, LUA_MASKCOUNT, CancelCheckInterval);
+            // The manager's hook raises a script error once Kill is asked for.
+            // It unwinds only Lua frames up to the nearest protected call (the
+            // script manager's, or luabind's around a nested call).
+            lua_sethook(L, &CScriptManager::InterruptHook, LUA_MASKCOUNT, CScriptManager::InterruptCheckInterval);
             manager->CallFunction(m_functionName);
             lua_sethook(L, oldHook, oldMask, oldCount);
         }

@@ -15,8 +15,11 @@ extern "C" {
 #include <luabind/open.hpp>
 
 #include "Framework/Core/GameLog.h"
+#include "Framework/Script/Console.h"
 #include "Framework/Script/ScriptValue.h"
+#include "Platform/Engine/CloseRequest.h"
 #include "Platform/Files/LuaFileHooks.h"
+#include "Platform/Os/Thread.h"
 
 namespace
 {
@@ -106,10 +109,14 @@ void CScriptManager::Shutdown()
     delete instance;
 }
 
-CScriptManager::CScriptManager() : m_state(nullptr), m_printLine(&PrintToStandardError)
+CScriptManager::CScriptManager()
+    : m_state(nullptr), m_memoryUsed(0), m_memoryLimit(DefaultMemoryLimit)
 {
     ++s_generation;
-    m_state = luaL_newstate();
+    // The standard allocator and panic handler, but with a budget: a script
+    // that eats all memory gets a script error instead of taking the game down.
+    m_state = lua_newstate(&CScriptManager::Allocate, this);
+    lua_atpanic(m_state, &CScriptManager::Panic);
     luaL_openlibs(m_state);
     // The debug library once more, directly; its table stays on the stack.
     lua_pushcfunction(m_state, luaopen_debug);
@@ -117,6 +124,68 @@ CScriptManager::CScriptManager() : m_state(nullptr), m_printLine(&PrintToStandar
     platform::files::InstallLuaFileHooks(m_state);
     luabind::open(m_state);
     luabind::set_pcall_callback(&CScriptManager::ScriptErrorCallback);
+    // A closing game stops a script that would never return (coroutines made
+    // later take the hook with them).
+    lua_sethook(m_state, &CScriptManager::InterruptHook, LUA_MASKCOUNT, InterruptCheckInterval);
+}
+
+void* CScriptManager::Allocate(void* self, void* block, size_t oldSize, size_t newSize)
+{
+    CScriptManager* manager = static_cast<CScriptManager*>(self);
+    if (newSize == 0)
+    {
+        std::free(block);
+        manager->m_memoryUsed -= oldSize;
+        return nullptr;
+    }
+    // Shrinking is never refused (Lua counts on it).
+    if (newSize > oldSize && manager->m_memoryUsed - oldSize + newSize > manager->m_memoryLimit)
+        return nullptr;
+    void* moved = std::realloc(block, newSize);
+    if (moved)
+        manager->m_memoryUsed = manager->m_memoryUsed - oldSize + newSize;
+    return moved;
+}
+
+int CScriptManager::Panic(lua_State* L)
+{
+    std::fprintf(stderr, "PANIC: unprotected error in call to Lua API (%s)\n", lua_tostring(L, -1));
+    return 0;
+}
+
+void CScriptManager::SetMemoryLimit(size_t bytes)
+{
+    auto lock = Lock();
+    m_memoryLimit = bytes;
+}
+
+void CScriptManager::InterruptHook(lua_State* L, lua_Debug*)
+{
+    const char* reason = nullptr;
+    if (platform::os::CThread::CancelRequested())
+        reason = "script function thread cancelled";
+    else if (platform::engine::IsCloseRequested())
+        reason = "script stopped: the game is closing";
+    if (!reason)
+    {
+        if (lua_gethookcount(L) != InterruptCheckInterval)
+            lua_sethook(L, &CScriptManager::InterruptHook, LUA_MASKCOUNT, InterruptCheckInterval);
+        return;
+    }
+    // From now on at every instruction, until the request is over: a script
+    // that catches the error (pcall in a loop) meets it again at once outside.
+    lua_sethook(L, &CScriptManager::InterruptHook, LUA_MASKCOUNT, 1);
+    luaL_error(L, "%s", reason);
+}
+
+void CScriptManager::ReportUnhandled(int status)
+{
+    if (status == LUA_ERRMEM || status == LUA_ERRERR)
+        Report(MessageAt(m_state, -1));
+    // What the failed script held is garbage now: freed at once, so that the
+    // next call does not fail outside any protected call.
+    if (status == LUA_ERRMEM)
+        lua_gc(m_state, LUA_GCCOLLECT, 0);
 }
 
 CScriptManager::~CScriptManager() {}
@@ -124,7 +193,7 @@ CScriptManager::~CScriptManager() {}
 void CScriptManager::SetConsoleSinks(PrintLineSink printLine, ShowConsoleSink showConsole)
 {
     auto lock = Lock();
-    m_printLine = printLine ? std::move(printLine) : PrintLineSink(&PrintToStandardError);
+    m_printLine = std::move(printLine);
     m_showConsole = std::move(showConsole);
 }
 
@@ -145,8 +214,12 @@ void CScriptManager::Report(const std::string& message)
     {
         if (m_printLine)
             m_printLine(message);
+        else
+            ConsolePrint(message); // the console is made on first use
         if (m_showConsole)
             m_showConsole();
+        else if (!m_printLine)
+            ShowConsole(); // from a worker thread: on the main thread's next frame
     }
     catch (const std::exception& e)
     {
@@ -182,9 +255,12 @@ void CScriptManager::DoFile(const std::string& path)
     CStackGuard guard(m_state);
     try
     {
-        if (platform::files::LoadLuaFile(m_state, path.c_str()) != 0 ||
-            lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+        const int loaded = platform::files::LoadLuaFile(m_state, path.c_str());
+        const int status = loaded != 0 ? loaded : lua_pcall(m_state, 0, LUA_MULTRET, 0);
+        if (status != 0)
             Report(MessageAt(m_state, -1));
+        if (status == LUA_ERRMEM)
+            lua_gc(m_state, LUA_GCCOLLECT, 0);
     }
     catch (const luabind::error&)
     {
@@ -201,9 +277,12 @@ void CScriptManager::DoString(const std::string& text)
     try
     {
         const char* chunk = text.c_str();
-        if (luaL_loadbuffer(m_state, chunk, std::strlen(chunk), chunk) != 0 ||
-            lua_pcall(m_state, 0, LUA_MULTRET, 0) != 0)
+        const int loaded = luaL_loadbuffer(m_state, chunk, std::strlen(chunk), chunk);
+        const int status = loaded != 0 ? loaded : lua_pcall(m_state, 0, LUA_MULTRET, 0);
+        if (status != 0)
             Report(MessageAt(m_state, -1));
+        if (status == LUA_ERRMEM)
+            lua_gc(m_state, LUA_GCCOLLECT, 0);
     }
     catch (const luabind::error&)
     {
@@ -221,8 +300,8 @@ void CScriptManager::CallFunction(const std::string& name)
     const int handler = lua_gettop(m_state);
     lua_pushcfunction(m_state, &CallGlobalThunk<0>);
     lua_pushlstring(m_state, name.data(), name.size());
-    // A failure has been reported by the handler; nothing more to do.
-    lua_pcall(m_state, 1, 0, handler);
+    // A failure has been reported by the handler (out of memory excepted).
+    ReportUnhandled(lua_pcall(m_state, 1, 0, handler));
 }
 
 std::string CScriptManager::CallStringFunctionWith(ArgumentPusher push, const void* console,
@@ -244,8 +323,12 @@ std::string CScriptManager::CallStringFunctionWith(ArgumentPusher push, const vo
         return std::string();
     }
     lua_pushlstring(m_state, text.data(), text.size());
-    if (lua_pcall(m_state, 3, 1, handler) != 0)
+    const int status = lua_pcall(m_state, 3, 1, handler);
+    if (status != 0)
+    {
+        ReportUnhandled(status);
         return std::string();
+    }
     // A number is not a string result here.
     if (lua_type(m_state, -1) != LUA_TSTRING)
         return std::string();
@@ -269,7 +352,7 @@ void CScriptManager::SetGlobalWith(const std::string& name, ArgumentPusher push,
         Report(e.what());
         return;
     }
-    lua_pcall(m_state, 2, 0, handler);
+    ReportUnhandled(lua_pcall(m_state, 2, 0, handler));
 }
 
 void CScriptManager::InvokeCallback(const std::string& name, const CScriptValue& object, ArgumentPusher push,
@@ -300,5 +383,5 @@ void CScriptManager::InvokeCallback(const std::string& name, const CScriptValue&
         Report(e.what());
         return;
     }
-    lua_pcall(m_state, method ? 3 : 2, 0, handler);
+    ReportUnhandled(lua_pcall(m_state, method ? 3 : 2, 0, handler));
 }

@@ -70,13 +70,26 @@ public:
     void InvokeCallback(const std::string& name, const CScriptValue& object, ArgumentPusher push,
                         const void* argument);
 
-    // Where the console side of a report goes. Until the console exists the
-    // lines go to standard error; an empty function restores that default.
+    // Where the console side of a report goes instead of the console (which
+    // is made by the first report); empty functions restore the console.
     void SetConsoleSinks(PrintLineSink printLine, ShowConsoleSink showConsole);
 
     // Increases each time a state is created; lets script values outliving a
     // closed state forget their references safely.
     static unsigned GetStateGeneration();
+
+    // What the state may allocate in all; past it the script gets the error
+    // "not enough memory" (reported like any script error). A limit below
+    // what is in use only refuses growth.
+    static const size_t DefaultMemoryLimit = size_t(512) << 20;
+    void SetMemoryLimit(size_t bytes);
+    size_t GetMemoryLimit() const { return m_memoryLimit; }
+    size_t GetMemoryUsed() const { return m_memoryUsed; }
+
+    // The count hook of the state: a script error in the running script when
+    // its worker thread is being killed or the game is asked to close.
+    static void InterruptHook(lua_State* L, struct lua_Debug* record);
+    static const int InterruptCheckInterval = 1000; // instructions
 
 private:
     CScriptManager();
@@ -99,8 +112,15 @@ private:
     void Report(const std::string& message);
     // The message at the index as text, never from a null string.
     static std::string MessageAt(lua_State* L, int index);
+    // After a protected call with a message handler: the failures that Lua
+    // raises without calling the handler (out of memory, a failing handler).
+    void ReportUnhandled(int status);
+    static void* Allocate(void* self, void* block, size_t oldSize, size_t newSize);
+    static int Panic(lua_State* L);
 
     lua_State* m_state;
+    size_t m_memoryUsed;
+    size_t m_memoryLimit;
     mutable std::recursive_mutex m_mutex;
     PrintLineSink m_printLine;
     ShowConsoleSink m_showConsole;

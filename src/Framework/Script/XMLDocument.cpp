@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <locale>
+#include <mutex>
 #include <sstream>
 
 #include <tinyxml.h>
@@ -140,16 +141,42 @@ std::string NormalizeLineEnds(const std::vector<unsigned char>& bytes)
     return out;
 }
 
-void Fill(XMLDocument::XMLElement& target, const TiXmlElement& source)
+// The element's own text. White space is read as it stands (nothing
+// condensed), so an element's text comes back as it was saved; only the layout
+// that Save puts after the text of an element with children (the first child's
+// indent) is taken off again.
+std::string OwnText(const TiXmlElement& source, const std::string& childIndent)
 {
-    if (const char* text = source.GetText())
+    const char* raw = source.GetText();
+    if (!raw)
+        return std::string();
+    std::string text = raw;
+    if (!source.FirstChildElement())
+        return text;
+    if (text.size() >= childIndent.size() &&
+        text.compare(text.size() - childIndent.size(), childIndent.size(), childIndent) == 0)
+        text.erase(text.size() - childIndent.size());
+    else
+    {
+        // A layout of someone else's: the blanks before the first child are layout.
+        const size_t last = text.find_last_not_of(" \t\r\n");
+        text.erase(last == std::string::npos ? 0 : last + 1);
+    }
+    return text;
+}
+
+void Fill(XMLDocument::XMLElement& target, const TiXmlElement& source, const std::string& indent)
+{
+    const std::string childIndent = indent + kChildIndent;
+    const std::string text = OwnText(source, childIndent);
+    if (!text.empty())
         target.SetText(text);
     for (const TiXmlAttribute* a = source.FirstAttribute(); a; a = a->Next())
         target.AddAttribute(a->Name(), a->Value());
     for (const TiXmlElement* c = source.FirstChildElement(); c; c = c->NextSiblingElement())
     {
         RefCountedHolder child(new XMLDocument::XMLElement(c->Value()));
-        Fill(*child.GetAs<XMLDocument::XMLElement>(), *c);
+        Fill(*child.GetAs<XMLDocument::XMLElement>(), *c, childIndent);
         // A fresh subtree cannot hold its parent: no cycle test needed.
         target.m_children.push_back(child);
     }
@@ -157,7 +184,7 @@ void Fill(XMLDocument::XMLElement& target, const TiXmlElement& source)
 
 void LogError(const std::string& message)
 {
-    CGameLog::GetInstance().Error(CGameLog::Escape(message));
+    CGameLog::GetInstance().Error(message);
 }
 } // namespace
 
@@ -322,10 +349,14 @@ XMLDocument::~XMLDocument() {}
 bool XMLDocument::Load(const std::string& path)
 {
     std::vector<unsigned char> bytes;
-    if (!platform::files::ReadWholeFile(path, bytes))
+    // The program's own files: the exact name, never another file that differs in case.
+    if (!platform::files::ReadWholeFileExact(path, bytes))
     {
         // A missing file is the caller's call (a first run, say): no log here.
+        // Anything else that is no regular file counts as missing, said once.
         m_errorId = TiXmlBase::TIXML_ERROR_OPENING_FILE;
+        if (platform::files::EntryExists(path))
+            LogError("XML: " + path + " is not a regular file; not read.");
         return false;
     }
     const std::string text = NormalizeLineEnds(bytes);
@@ -337,6 +368,9 @@ bool XMLDocument::Load(const std::string& path)
         return false;
     }
 
+    // Texts keep their blanks (the reader's default folds and trims them).
+    static std::once_flag keepWhiteSpace;
+    std::call_once(keepWhiteSpace, [] { TiXmlBase::SetCondenseWhiteSpace(false); });
     TiXmlDocument document;
     document.Parse(text.c_str(), nullptr, TIXML_DEFAULT_ENCODING);
     m_errorId = document.ErrorId();
@@ -355,19 +389,38 @@ bool XMLDocument::Load(const std::string& path)
     }
 
     RefCountedHolder root(new XMLElement(first->Value()));
-    Fill(*root.GetAs<XMLElement>(), *first);
+    Fill(*root.GetAs<XMLElement>(), *first, "");
     m_root = root;
     return true;
 }
 
-bool XMLDocument::Save(const std::string& path) const
+std::string XMLDocument::GetFileText() const
+{
+    const std::string text = m_root.GetAs<XMLElement>()->GetEscapedString("");
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (char c : text)
+    {
+        if (c == '\n')
+            out += '\r';
+        out += c;
+    }
+    return out;
+}
+
+std::string XMLDocument::TargetPath(const std::string& path)
 {
     namespace files = platform::files;
-
     std::string target = path;
     if (!files::IsAbsolutePath(files::NormalizePath(target)))
         MakeAbsolutePath(target);
-    target = files::WritePath(target);
+    return files::WritePath(target);
+}
+
+std::string XMLDocument::SaveTemporary(const std::string& path) const
+{
+    namespace files = platform::files;
+    const std::string target = TargetPath(path);
 
     // Every folder on the way, from the top down; existing ones fail quietly.
     const size_t lastSlash = target.rfind('/');
@@ -375,24 +428,29 @@ bool XMLDocument::Save(const std::string& path) const
          slash = target.find('/', slash + 1))
         files::CreateFolder(target.substr(0, slash));
 
-    const std::string text = m_root.GetAs<XMLElement>()->GetEscapedString("");
-    const std::string temporary = target + ".tmp";
-    FILE* file = files::OpenFile(temporary, "wt");
-    if (!file)
-    {
-        LogError("XML: cannot open " + temporary + " for writing; " + target + " not saved.");
-        return false;
-    }
-    bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    written = std::fflush(file) == 0 && written && !std::ferror(file);
-    written = std::fclose(file) == 0 && written;
-    if (!written || std::rename(temporary.c_str(), target.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
-        files::InvalidateCache();
-        LogError("XML: writing " + target + " failed; the previous file is kept.");
-        return false;
-    }
-    files::InvalidateCache();
-    return true;
+    const std::string text = GetFileText();
+    const std::string temporary = files::WriteTemporary(target, text.data(), text.size());
+    if (temporary.empty())
+        LogError("XML: cannot write " + target + "; the file on disk is unchanged.");
+    return temporary;
+}
+
+bool XMLDocument::CommitTemporary(const std::string& temporary, const std::string& path)
+{
+    const std::string target = TargetPath(path);
+    if (platform::files::CommitTemporary(temporary, target))
+        return true;
+    LogError("XML: cannot replace " + target + "; the file on disk is unchanged.");
+    return false;
+}
+
+void XMLDocument::DiscardTemporary(const std::string& temporary)
+{
+    platform::files::RemoveFile(temporary);
+}
+
+bool XMLDocument::Save(const std::string& path) const
+{
+    const std::string temporary = SaveTemporary(path);
+    return !temporary.empty() && CommitTemporary(temporary, path);
 }

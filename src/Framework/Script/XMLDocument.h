@@ -79,16 +79,30 @@ public:
     RefCountedHolder GetRoot() const { return m_root; }
     std::int32_t GetErrorId() const { return m_errorId; }
 
-    // Reads the file (resolved by the file layer). True when it parsed and held
-    // an element; the root is replaced only then. The error id is TinyXML's:
-    // 2 when the file cannot be opened; a file without any element, or nested
-    // deeper than the reader allows, counts as malformed.
+    // Reads the file at exactly this path (these are files the program writes,
+    // so no case resolution). True when it parsed and held an element; the root
+    // is replaced only then. Texts keep their white space. The error id is
+    // TinyXML's: 2 when the file cannot be opened or is no regular file; a file
+    // without any element, or nested deeper than the reader allows, counts as
+    // malformed.
     bool Load(const std::string& path);
     // Writes the root's text form with CR LF line ends. A relative path starts
     // at the program folder; missing folders are created. The file is written
-    // beside the target and renamed over it, so a failed save leaves the old
-    // file whole. False (logged) when it cannot be written.
+    // whole under a unique temporary name beside the target, flushed, and
+    // renamed over it, so a failed or interrupted save leaves the old file
+    // whole. False (logged) when it cannot be written.
     bool Save(const std::string& path) const;
+    // Save in two steps, for callers that replace several files together:
+    // SaveTemporary answers the written temporary ("" and logged on failure);
+    // CommitTemporary renames it over the target (logged on failure, the
+    // temporary removed); DiscardTemporary drops it.
+    std::string SaveTemporary(const std::string& path) const;
+    static bool CommitTemporary(const std::string& temporary, const std::string& path);
+    static void DiscardTemporary(const std::string& temporary);
+    // The bytes Save writes.
+    std::string GetFileText() const;
+    // Where Save writes path: made absolute, separators normalised.
+    static std::string TargetPath(const std::string& path);
 
     // Elements nested deeper than this are refused by Load.
     static const int kMaxDepth = 256;

@@ -5,6 +5,7 @@
 #include "Platform/Audio/Sdl/SdlAudioDevice.h"
 
 #if __has_include("Platform/Files/FileSystem.h")
+#include "Platform/Files/AsciiCase.h"
 #include "Platform/Files/FileSystem.h"
 #define PLATFORM_AUDIO_HAVE_RESOLVER 1
 #endif
@@ -37,11 +38,9 @@ std::function<void(const std::string&)>& LogHandler()
     return handler;
 }
 
-std::string Lower(std::string s)
+std::string Lower(const std::string& s)
 {
-    for (char& c : s)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return s;
+    return platform::LowerAscii(s);
 }
 
 // "a=1, b=2; c=3" -> {a:1, b:2, c:3}; keys are case-insensitive. Items without '='

@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <new>
 
+#include "Platform/Engine/CloseRequest.h"
 #include "Platform/Files/EngineMutex.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Files/Loader.h"
@@ -150,6 +152,8 @@ bool CEngineCore::System_Initiate()
     // A window close already asks the exit function; a second SDL_QUIT for the same
     // close would ask it twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
+    // SIGTERM and SIGINT are ours (CloseRequest): they must also stop a running script.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0)
     {
         SetError("Can't initialize SDL video: %s", SDL_GetError());
@@ -197,6 +201,7 @@ bool CEngineCore::System_Initiate()
     ApplyCursorRule(true);
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Install();
+    InstallCloseWatch(m_mainThread);
     return true;
 }
 
@@ -206,6 +211,7 @@ void CEngineCore::System_Shutdown()
         return;
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Remove(); // first of all
+    RemoveCloseWatch();
     SDL_StopTextInput();
     m_rasterizer.reset(); // also unhooks it from the texture store
     m_textures.FreeAll();
@@ -237,8 +243,11 @@ bool CEngineCore::System_Start()
         SetError("System_Start: No frame function defined");
         return false;
     }
-    ++m_depth;
-    m_active = true;
+    // The outermost loop starts as active as the window is: a window that lost the
+    // focus before this loop began stays inactive until the focus comes back, and
+    // that return is reported like any other.
+    if (++m_depth == 1)
+        m_active = m_focused && !m_minimized;
     const bool result = RunLoop();
     if (--m_depth <= 0)
     {
@@ -260,6 +269,11 @@ bool CEngineCore::RunLoop()
             m_loopTurnHook();
         m_clock->OnLoopTurn();
         PumpEvents();
+        if (TakeSignalClose())
+        {
+            CloseHandled();
+            RequestExit();
+        }
         if (m_exitAll || !Alive() || !m_initiated)
             return true;
 
@@ -280,7 +294,18 @@ bool CEngineCore::RunLoop()
         if (!frame)
             return false;
         ++m_framesRun;
-        if (frame())
+        bool ended = false;
+        bool dropped = false;
+        try
+        {
+            ended = frame();
+        }
+        catch (const std::bad_alloc&)
+        {
+            dropped = true;
+            FrameOutOfMemory();
+        }
+        if (ended)
         {
             m_input.EndFrame();
             m_translator.EndFrame();
@@ -289,7 +314,18 @@ bool CEngineCore::RunLoop()
         if (!Alive() || !m_initiated)
             return true;
         if (hgeCallback render = m_renderFunc)
-            render();
+        {
+            try
+            {
+                render();
+                if (!dropped)
+                    m_framesOutOfMemory = 0;
+            }
+            catch (const std::bad_alloc&)
+            {
+                FrameOutOfMemory();
+            }
+        }
         m_input.EndFrame();
         m_translator.EndFrame();
         if (m_quitAtFrame >= 0 && m_framesRun >= m_quitAtFrame)
@@ -349,6 +385,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
 {
     if (ev.type == SDL_QUIT)
     {
+        CloseHandled();
         RequestExit();
         return;
     }
@@ -361,6 +398,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
         switch (ev.window.event)
         {
         case SDL_WINDOWEVENT_CLOSE:
+            CloseHandled();
             RequestExit();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -403,6 +441,29 @@ void CEngineCore::UpdateActive()
         m_focusGainFunc();
     m_switcher.OnActivate(active);
     ApplyCursorRule();
+}
+
+void CEngineCore::FrameOutOfMemory()
+{
+    // The frame is dropped and the game goes on; memory that stays exhausted
+    // closes it the normal way, which saves what the game saves on exit.
+    ++m_framesOutOfMemory;
+    try
+    {
+        m_log.WriteLine("Out of memory: the frame was dropped");
+        if (m_framesOutOfMemory == kMaxFramesOutOfMemory)
+        {
+            m_log.WriteLine("Out of memory in every frame: closing");
+            // The exit function saves; the game cannot stop by itself when
+            // every frame fails, so every loop ends here.
+            if (m_exitFunc)
+                m_exitFunc();
+            m_exitAll = true;
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+    }
 }
 
 void CEngineCore::RequestExit()
@@ -1187,7 +1248,7 @@ HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
         System_Log("Can't load texture: %s", filename);
         return 0;
     }
-    const HTEXTURE tex = m_textures.Load(data.data(), data.size());
+    const HTEXTURE tex = m_textures.Load(data.data(), data.size(), filename);
     if (!tex)
         System_Log("Can't decode texture: %s", filename);
     return tex;

@@ -149,6 +149,8 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     void HandleEvent(const SDL_Event& ev);
     void UpdateActive();
     void RequestExit();
+    // A frame or render that ran out of memory (std::bad_alloc).
+    void FrameOutOfMemory();
     void Pace(double frameStart);
     void WaitForEvents(double seconds);
     void CountFps(double now);
@@ -170,6 +172,8 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
 
     std::atomic<int> m_refs{0};
     std::thread::id m_mainThread;
+    static const int kMaxFramesOutOfMemory = 100; // in a row, then the game closes
+    int m_framesOutOfMemory = 0;
 
     // states
     bool m_windowed = false, m_zbuffer = false, m_textureFilter = true, m_useSound = true;

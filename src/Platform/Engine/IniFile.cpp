@@ -137,7 +137,7 @@ void CIniFile::Reload()
     m_lines.clear();
     if (size < 0)
         return;
-    FILE* f = std::fopen(where.c_str(), "rb");
+    FILE* f = files::OpenRegularFile(where); // a FIFO would block the start
     if (!f)
         return;
     std::string data;

@@ -3,12 +3,16 @@
 #include "Platform/Files/EngineMutex.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <unordered_map>
 
+#include <ctime>
+
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -216,7 +220,138 @@ bool IsFolderPath(const std::string& native)
     struct stat st;
     return stat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+bool ReadNative(const std::string& native, std::vector<unsigned char>& out)
+{
+    if (native.empty())
+        return false;
+    FILE* file = OpenRegularFile(native);
+    if (!file)
+        return false;
+    std::vector<unsigned char> data;
+    struct stat st;
+    if (fstat(fileno(file), &st) == 0 && st.st_size > 0)
+        data.reserve(static_cast<size_t>(st.st_size));
+    unsigned char block[65536];
+    bool ok = true;
+    for (;;)
+    {
+        size_t got = fread(block, 1, sizeof block, file);
+        data.insert(data.end(), block, block + got);
+        if (got < sizeof block)
+        {
+            ok = !ferror(file);
+            break;
+        }
+    }
+    fclose(file);
+    if (ok)
+        out.swap(data);
+    return ok;
+}
+
+bool WriteAll(int fd, const void* data, size_t size)
+{
+    const char* bytes = static_cast<const char*>(data);
+    while (size > 0)
+    {
+        const ssize_t written = write(fd, bytes, size);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        bytes += written;
+        size -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// The folder part of a native path, "." for a bare name.
+std::string FolderOf(const std::string& native)
+{
+    const size_t slash = native.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? std::string("/") : native.substr(0, slash);
+}
+
+// So that a rename survives a power cut as well; failures change nothing.
+void SyncFolder(const std::string& folder)
+{
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    fsync(fd);
+    close(fd);
+}
+
+bool IsTemporaryName(const std::string& name)
+{
+    const std::string plain = ".tmp";
+    if (name.size() > plain.size() && name.compare(name.size() - plain.size(), plain.size(), plain) == 0)
+        return true;
+    const std::string marked = ".tmp-";
+    const size_t suffix = marked.size() + 6;
+    if (name.size() <= suffix || name.compare(name.size() - suffix, marked.size(), marked) != 0)
+        return false;
+    for (size_t i = name.size() - 6; i < name.size(); ++i)
+    {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Rename that never replaces an existing target: -1 with errno EEXIST when taken.
+int RenameNoReplace(const std::string& from, const std::string& to)
+{
+#ifdef RENAME_NOREPLACE
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return -1;
+#endif
+    // The file system cannot do it in one step: a hard link fails on a taken name.
+    if (link(from.c_str(), to.c_str()) == 0)
+    {
+        unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return -1;
+    struct stat st;
+    if (lstat(to.c_str(), &st) == 0)
+    {
+        errno = EEXIST;
+        return -1;
+    }
+    return rename(from.c_str(), to.c_str());
+}
 } // namespace
+
+FILE* OpenRegularFile(const std::string& native, bool update)
+{
+    // O_NONBLOCK: opening a FIFO must not wait for a writer; it is refused below.
+    const int fd = open(native.c_str(), (update ? O_RDWR : O_RDONLY) | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return nullptr;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+    {
+        const bool folder = S_ISDIR(st.st_mode);
+        close(fd);
+        errno = folder ? EISDIR : ENOENT;
+        return nullptr;
+    }
+    const int flags = fcntl(fd, F_GETFL);
+    if (flags != -1)
+        fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    FILE* file = fdopen(fd, update ? "r+b" : "rb");
+    if (!file)
+        close(fd);
+    return file;
+}
 
 std::string NormalizePath(const std::string& path)
 {
@@ -291,7 +426,7 @@ bool FileExists(const std::string& path)
 {
     const std::string native = ResolvePath(path);
     struct stat st;
-    return !native.empty() && stat(native.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+    return !native.empty() && stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool FolderExists(const std::string& path)
@@ -323,19 +458,28 @@ bool CopyFile(const std::string& from, const std::string& to)
         return false;
     struct stat sourceStat;
     struct stat targetStat;
-    if (stat(source.c_str(), &sourceStat) != 0 || S_ISDIR(sourceStat.st_mode))
+    if (stat(source.c_str(), &sourceStat) != 0 || !S_ISREG(sourceStat.st_mode))
         return false;
     // Opening the target for writing would truncate a source that is the same file.
     if (stat(target.c_str(), &targetStat) == 0 && targetStat.st_dev == sourceStat.st_dev &&
         targetStat.st_ino == sourceStat.st_ino)
         return true;
 
-    FILE* in = fopen(source.c_str(), "rb");
+    FILE* in = OpenRegularFile(source);
     if (!in)
         return false;
-    FILE* out = fopen(target.c_str(), "wb");
+    // Written under a name of its own beside the target and renamed over it, so
+    // a failed copy (full disk, cut short) leaves an existing target whole.
+    static std::atomic<unsigned> s_copies{0};
+    const std::string temporary =
+        target + ".copy-" + std::to_string(getpid()) + "-" + std::to_string(s_copies.fetch_add(1));
+    const int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    FILE* out = fd >= 0 ? fdopen(fd, "wb") : nullptr;
     if (!out)
     {
+        if (fd >= 0)
+            close(fd);
+        unlink(temporary.c_str());
         fclose(in);
         return false;
     }
@@ -357,39 +501,26 @@ bool CopyFile(const std::string& from, const std::string& to)
         }
     }
     fclose(in);
+    if (fflush(out) != 0 || fsync(fileno(out)) != 0)
+        ok = false;
     if (fclose(out) != 0)
         ok = false;
-    return ok;
+    if (!ok || rename(temporary.c_str(), target.c_str()) != 0)
+    {
+        unlink(temporary.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool ReadWholeFile(const std::string& path, std::vector<unsigned char>& out)
 {
-    const std::string native = ResolvePath(path);
-    if (native.empty() || IsFolderPath(native))
-        return false;
-    FILE* file = fopen(native.c_str(), "rb");
-    if (!file)
-        return false;
-    std::vector<unsigned char> data;
-    struct stat st;
-    if (fstat(fileno(file), &st) == 0 && st.st_size > 0)
-        data.reserve(static_cast<size_t>(st.st_size));
-    unsigned char block[65536];
-    bool ok = true;
-    for (;;)
-    {
-        size_t got = fread(block, 1, sizeof block, file);
-        data.insert(data.end(), block, block + got);
-        if (got < sizeof block)
-        {
-            ok = !ferror(file);
-            break;
-        }
-    }
-    fclose(file);
-    if (ok)
-        out.swap(data);
-    return ok;
+    return ReadNative(ResolvePath(path), out);
+}
+
+bool ReadWholeFileExact(const std::string& path, std::vector<unsigned char>& out)
+{
+    return ReadNative(WritePath(path), out);
 }
 
 bool WriteWholeFile(const std::string& path, const void* data, size_t size)
@@ -441,7 +572,8 @@ FILE* OpenFile(const std::string& path, const char* mode)
         native = WritePath(path);
     }
 
-    FILE* file = fopen(native.c_str(), native_mode.c_str());
+    FILE* file = reading ? OpenRegularFile(native, native_mode.find('+') != std::string::npos)
+                         : fopen(native.c_str(), native_mode.c_str());
     if (!file)
         return nullptr;
     if (!reading)
@@ -463,6 +595,118 @@ FILE* OpenFile(const std::string& path, const char* mode)
         delete cookie;
     }
     return stream;
+}
+
+std::string WriteTemporary(const std::string& target, const void* data, size_t size)
+{
+    const std::string native = WritePath(target);
+    if (native.empty() || (size && !data))
+        return std::string();
+    std::string name = native + ".tmp-XXXXXX";
+    const int fd = mkostemp(&name[0], O_CLOEXEC);
+    if (fd < 0)
+        return std::string();
+    InvalidateCache();
+    // mkstemp makes the file private; a saved file is readable like any other.
+    fchmod(fd, 0644);
+    bool ok = WriteAll(fd, data, size);
+    ok = fsync(fd) == 0 && ok;
+    ok = close(fd) == 0 && ok;
+    if (!ok)
+    {
+        unlink(name.c_str());
+        return std::string();
+    }
+    return name;
+}
+
+bool CommitTemporary(const std::string& temporary, const std::string& target)
+{
+    const std::string native = WritePath(target);
+    const bool ok = !native.empty() && rename(temporary.c_str(), native.c_str()) == 0;
+    if (ok)
+        SyncFolder(FolderOf(native));
+    else
+        unlink(temporary.c_str());
+    InvalidateCache();
+    return ok;
+}
+
+bool ReplaceFile(const std::string& target, const void* data, size_t size)
+{
+    const std::string temporary = WriteTemporary(target, data, size);
+    return !temporary.empty() && CommitTemporary(temporary, target);
+}
+
+int RemoveLeftoverTemporaries(const std::string& folder)
+{
+    std::string native = WritePath(folder);
+    if (native.empty())
+        native = ".";
+    DIR* dir = opendir(native.c_str());
+    if (!dir)
+        return 0;
+    if (native.back() != '/')
+        native += '/';
+    std::vector<std::string> names;
+    while (struct dirent* entry = readdir(dir))
+        if (IsTemporaryName(entry->d_name))
+            names.emplace_back(entry->d_name);
+    closedir(dir);
+    int removed = 0;
+    for (const std::string& name : names)
+    {
+        const std::string path = native + name;
+        struct stat st;
+        if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && unlink(path.c_str()) == 0)
+            ++removed;
+    }
+    if (removed)
+        InvalidateCache();
+    return removed;
+}
+
+std::string MoveAside(const std::string& path, const std::string& tag)
+{
+    const std::string native = WritePath(path);
+    struct stat st;
+    if (native.empty() || lstat(native.c_str(), &st) != 0)
+        return std::string();
+    const std::time_t now = std::time(nullptr);
+    std::tm local;
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = native + "." + tag + "-" + stamp;
+    for (int n = 1; n < 10000; ++n)
+    {
+        const std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (RenameNoReplace(native, name) == 0)
+        {
+            InvalidateCache();
+            return name;
+        }
+        if (errno != EEXIST)
+            return std::string();
+    }
+    return std::string();
+}
+
+bool EntryExists(const std::string& path)
+{
+    const std::string native = WritePath(path);
+    struct stat st;
+    return !native.empty() && stat(native.c_str(), &st) == 0;
+}
+
+bool RemoveFile(const std::string& path)
+{
+    const std::string native = WritePath(path);
+    if (native.empty())
+        return false;
+    const bool ok = unlink(native.c_str()) == 0 || errno == ENOENT;
+    InvalidateCache();
+    return ok;
 }
 
 void InvalidateCache()

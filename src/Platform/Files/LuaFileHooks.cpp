@@ -13,6 +13,8 @@ extern "C" {
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace platform
 {
 namespace files
@@ -75,6 +77,15 @@ int HookIoOpen(lua_State* L)
     lua_settop(L, 2);
     {
         std::string native = reading ? ResolvePath(name) : WritePath(name);
+        struct stat st;
+        // Only regular files are read: opening a FIFO would block the game.
+        if (reading && !native.empty() && stat(native.c_str(), &st) == 0 && !S_ISREG(st.st_mode))
+        {
+            lua_pushnil(L);
+            lua_pushfstring(L, "%s: not a regular file", name);
+            lua_pushinteger(L, S_ISDIR(st.st_mode) ? EISDIR : ENOENT);
+            return 3;
+        }
         // Unresolved, the library reports the failure under the name as given.
         lua_pushstring(L, native.empty() ? name : native.c_str()); // 3: the native name
     }
@@ -113,7 +124,8 @@ int HookIoLines(lua_State* L)
     bool found = false;
     {
         const std::string native = ResolvePath(name);
-        found = !native.empty();
+        struct stat st;
+        found = !native.empty() && stat(native.c_str(), &st) == 0 && S_ISREG(st.st_mode);
         if (found)
             lua_pushstring(L, native.c_str());
     }
@@ -200,7 +212,7 @@ int LoadLuaFile(lua_State* L, const char* path)
     const std::string native = ResolvePath(path);
     if (native.empty())
         return FileError(L, "open", path, ENOENT);
-    FILE* file = std::fopen(native.c_str(), "rb");
+    FILE* file = OpenRegularFile(native);
     if (!file)
         return FileError(L, "open", path, errno);
     std::vector<char> data;

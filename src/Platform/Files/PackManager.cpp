@@ -1,7 +1,10 @@
 #include "Platform/Files/PackManager.h"
 
+#include "Platform/Files/AsciiCase.h"
+
 #include "Platform/Files/FileSystem.h"
 
+#include <filesystem>
 #include <minizip/unzip.h>
 #include <zlib.h>
 
@@ -20,13 +23,7 @@ namespace
 // not make us allocate or inflate without end.
 const ZPOS64_T kMaxEntrySize = 512ull * 1024 * 1024;
 
-std::string LowerAscii(std::string s)
-{
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
-}
+using platform::LowerAscii;
 
 // Entry names and queries share one form: '/' separators, no duplicates, no
 // leading "/" or "./".
@@ -95,6 +92,7 @@ struct CPackManager::SPack
     std::string resolved; // native path opened
     std::string password;
     unzFile zip = nullptr;
+    ZPOS64_T fileSize = 0; // no entry's stored bytes can exceed the archive itself
     // Lower-cased key -> entries with that key, sorted by name in byte order.
     std::unordered_map<std::string, std::vector<SEntry>> entries;
 
@@ -132,11 +130,14 @@ struct CPackManager::SPack
                          static_cast<unsigned long long>(info.uncompressed_size));
             return false;
         }
-        // Deflate cannot expand past about 1032:1, and stored data not at all: a
-        // size beyond that is a damaged header, not a reason to allocate.
+        // Stored bytes live inside the archive; deflate cannot expand past about
+        // 1032:1, and stored data not at all (less the cipher header when
+        // encrypted): a size beyond that is a damaged header, not a reason to allocate.
         const ZPOS64_T body = info.compressed_size;
-        if ((info.compression_method == Z_DEFLATED && info.uncompressed_size > body * 1032 + 64) ||
-            (info.compression_method == 0 && !entry.encrypted && info.uncompressed_size != body))
+        const ZPOS64_T storedBody = entry.encrypted ? (body >= kCipherHeaderSize ? body - kCipherHeaderSize : 0) : body;
+        if (body > fileSize || (entry.encrypted && body < kCipherHeaderSize) ||
+            (info.compression_method == Z_DEFLATED && info.uncompressed_size > storedBody * 1032 + 64) ||
+            (info.compression_method == 0 && info.uncompressed_size != storedBody))
         {
             std::fprintf(stderr, "pack %s: entry %s has inconsistent sizes\n", given.c_str(), entry.name.c_str());
             return false;
@@ -281,6 +282,13 @@ bool CPackManager::Attach(const std::string& file, const std::string& password)
     pack->given = NormalizePath(file);
     pack->resolved = resolved;
     pack->password = password;
+    std::error_code error;
+    pack->fileSize = std::filesystem::file_size(resolved, error);
+    if (error)
+    {
+        std::fprintf(stderr, "pack %s: not a readable file\n", file.c_str());
+        return false;
+    }
     pack->zip = unzOpen64(resolved.c_str());
     if (!pack->zip)
     {

@@ -1,5 +1,7 @@
 #include "Platform/Files/XdgFolders.h"
 
+#include "Platform/Files/FileSystem.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,7 +88,7 @@ std::string UserDir(const char* key, const char* fallback)
     if (!config.empty())
     {
         const std::string file = config + "/user-dirs.dirs";
-        if (FILE* in = std::fopen(file.c_str(), "rb"))
+        if (FILE* in = OpenRegularFile(file))
         {
             const size_t keyLength = std::strlen(key);
             std::string line;

@@ -55,6 +55,19 @@ void hgeAnimation::SetFrames(int n)
     SetFrame(m_frame);
 }
 
+namespace
+{
+// A float to int without undefined behaviour: out-of-range and NaN values clamp.
+int ClampedInt(float v)
+{
+    if (!(v > -2147483520.0f))
+        return v != v ? 0 : -2147483647 - 1;
+    if (v >= 2147483520.0f)
+        return 2147483647;
+    return static_cast<int>(v);
+}
+} // namespace
+
 void hgeAnimation::SetFrame(int n)
 {
     n %= m_frames;
@@ -69,12 +82,12 @@ void hgeAnimation::SetFrame(int n)
     if (n > 0 && m_texWidth > 0.0f && m_orgW > 0.0f)
     {
         // The small bias keeps an exact fit from rounding down a frame.
-        int firstRow = static_cast<int>((m_texWidth - m_orgX) / m_orgW + 1e-4f);
+        int firstRow = ClampedInt((m_texWidth - m_orgX) / m_orgW + 1e-4f);
         if (firstRow < 1)
             firstRow = 1;
         if (n >= firstRow)
         {
-            int perRow = static_cast<int>(m_texWidth / m_orgW + 1e-4f);
+            int perRow = ClampedInt(m_texWidth / m_orgW + 1e-4f);
             if (perRow < 1)
                 perRow = 1;
             const int k = n - firstRow;
@@ -143,8 +156,26 @@ void hgeAnimation::Update(float dt)
     else if (steps > 2LL * m_frames + 2)
         steps = 2LL * m_frames + 2;
 
-    for (long long i = 0; i < steps && m_playing; ++i)
+    Advance(steps);
+}
+
+// Moves by whole runs up to the next edge, then one edge step (wrap, bounce or
+// stop): the work is a few runs whatever the frame count and the step count.
+void hgeAnimation::Advance(long long steps)
+{
+    while (steps > 0 && m_playing)
+    {
+        const long long room = m_frames <= 1 ? 0 : (m_delta > 0 ? m_frames - 1 - m_frame : m_frame);
+        if (room > 0)
+        {
+            const long long run = steps < room ? steps : room;
+            SetFrame(static_cast<int>(m_frame + m_delta * run));
+            steps -= run;
+            continue;
+        }
         Step();
+        --steps;
+    }
 }
 
 void hgeAnimation::Step()

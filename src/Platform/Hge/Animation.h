@@ -54,6 +54,7 @@ public:
 
 private:
     void Step();
+    void Advance(long long steps);
 
     float m_orgX, m_orgY, m_orgW, m_orgH; // frame 0's region
     int m_frames;

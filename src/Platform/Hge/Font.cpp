@@ -279,7 +279,15 @@ float hgeFont::LineWidth(const char* begin, const char* end) const
     return width * m_scale;
 }
 
-float hgeFont::LineStep() const { return static_cast<float>(static_cast<int>(m_height * m_scale * m_spacing)); }
+float hgeFont::LineStep() const
+{
+    // Truncated to whole pixels; clamped first, so no scale or spacing makes the
+    // conversion undefined.
+    const double step = double(m_height) * m_scale * m_spacing;
+    if (!(step > -1e6) || !(step < 1e6))
+        return step != step ? 0.0f : (step > 0 ? 1e6f : -1e6f);
+    return static_cast<float>(static_cast<int>(step));
+}
 
 float hgeFont::GetStringWidth(const char* string, bool bMultiline) const
 {

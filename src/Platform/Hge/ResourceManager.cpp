@@ -1,5 +1,6 @@
 #include "Platform/Hge/ResourceManager.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -13,17 +14,15 @@
 #include "Platform/Hge/ParticleSystem.h"
 #include "Platform/Hge/Sprite.h"
 #include "Platform/Hge/StringTable.h"
+#include "Platform/Files/AsciiCase.h"
 
 namespace
 {
 typedef std::lock_guard<std::recursive_mutex> Lock;
 
-std::string Lower(std::string s)
+std::string Lower(const std::string& s)
 {
-    for (char& c : s)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return s;
+    return platform::LowerAscii(s);
 }
 
 std::string Trim(const std::string& s)
@@ -50,6 +49,12 @@ std::vector<std::string> SplitList(const std::string& s)
     return parts;
 }
 
+// Ranges of the numbers a resource script may give.
+const float kMaxCoordinate = 65536.0f; // texels, pixels and z
+const int kMaxFrames = 65536;
+const float kMaxFps = 1000.0f;
+const float kMaxFontFactor = 100.0f; // font scale and line spacing
+
 bool ParseFloat(const std::string& s, float* out)
 {
     if (s.empty())
@@ -73,6 +78,27 @@ bool ParseInt(const std::string& s, int* out)
     if (*end != '\0' || errno == ERANGE || v < -2147483647L - 1 || v > 2147483647L)
         return false;
     *out = static_cast<int>(v);
+    return true;
+}
+
+// A number from data with the range it may take: outside it the value is
+// refused (the caller logs it and keeps the default), so no later step meets
+// a frame count, rate or size that costs unbounded work or overflows.
+bool ParseFloatIn(const std::string& s, float lo, float hi, float* out)
+{
+    float v = 0.0f;
+    if (!ParseFloat(s, &v) || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool ParseIntIn(const std::string& s, int lo, int hi, int* out)
+{
+    int v = 0;
+    if (!ParseInt(s, &v) || v < lo || v > hi)
+        return false;
+    *out = v;
     return true;
 }
 
@@ -579,15 +605,31 @@ void hgeResourceManager::Impl::Declare(const std::string& type, const std::strin
             if (k == "texture")
                 r.texture = v;
             else if (k == "rect")
-                good = r.hasRect = ParseFloats(v, r.rect, 4);
+            {
+                float rect[4];
+                good = ParseFloats(v, rect, 4) && std::fabs(rect[0]) <= kMaxCoordinate &&
+                       std::fabs(rect[1]) <= kMaxCoordinate && rect[2] >= 0 && rect[2] <= kMaxCoordinate &&
+                       rect[3] >= 0 && rect[3] <= kMaxCoordinate;
+                if (good)
+                {
+                    std::copy(rect, rect + 4, r.rect);
+                    r.hasRect = true;
+                }
+            }
             else if (k == "hotspot")
-                good = ParseFloats(v, r.hot, 2);
+            {
+                float hot[2];
+                good = ParseFloats(v, hot, 2) && std::fabs(hot[0]) <= kMaxCoordinate &&
+                       std::fabs(hot[1]) <= kMaxCoordinate;
+                if (good)
+                    std::copy(hot, hot + 2, r.hot);
+            }
             else if (k == "blendmode")
                 good = ParseBlend(v, &r.blend);
             else if (k == "color")
                 good = ParseColor(v, &r.color);
             else if (k == "z")
-                good = ParseFloat(v, &r.z);
+                good = ParseFloatIn(v, -kMaxCoordinate, kMaxCoordinate, &r.z);
             else if (k == "flip")
             {
                 const std::vector<std::string> parts = SplitList(v);
@@ -596,9 +638,9 @@ void hgeResourceManager::Impl::Declare(const std::string& type, const std::strin
             else if (group(k, v, &r.group))
                 ;
             else if (anim && k == "frames")
-                good = ParseInt(v, &r.frames) && r.frames > 0;
+                good = ParseIntIn(v, 1, kMaxFrames, &r.frames);
             else if (anim && k == "fps")
-                good = ParseFloat(v, &r.fps);
+                good = ParseFloatIn(v, 0.0f, kMaxFps, &r.fps);
             else if (anim && k == "mode")
                 good = ParseMode(v, &r.mode);
             else
@@ -624,11 +666,11 @@ void hgeResourceManager::Impl::Declare(const std::string& type, const std::strin
             else if (group(k, v, &r.group))
                 ;
             else if (k == "tracking")
-                good = r.hasTracking = ParseFloat(v, &r.tracking);
+                good = r.hasTracking = ParseFloatIn(v, -kMaxCoordinate, kMaxCoordinate, &r.tracking);
             else if (k == "spacing")
-                good = r.hasSpacing = ParseFloat(v, &r.spacing);
+                good = r.hasSpacing = ParseFloatIn(v, 0.0f, kMaxFontFactor, &r.spacing);
             else if (k == "scale")
-                good = r.hasScale = ParseFloat(v, &r.scale);
+                good = r.hasScale = ParseFloatIn(v, 0.0f, kMaxFontFactor, &r.scale);
             else if (k == "color")
                 good = r.hasColor = ParseColor(v, &r.color);
             else if (k == "blendmode")

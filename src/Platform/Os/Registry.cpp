@@ -138,7 +138,7 @@ std::string NormalKeyPath(const std::string& path)
 bool Load(const std::string& file, SStore& store)
 {
     store = SStore();
-    FILE* f = std::fopen(file.c_str(), "rb");
+    FILE* f = platform::files::OpenRegularFile(file);
     if (f == nullptr)
         return ::access(file.c_str(), F_OK) != 0; // missing: an empty store
     std::string data;

@@ -115,6 +115,11 @@ bool CThread::CancelRequested()
     return t_cancelFlag != nullptr && t_cancelFlag->load();
 }
 
+bool CThread::IsWorkerThread()
+{
+    return t_cancelFlag != nullptr;
+}
+
 int CThread::RunningCount()
 {
     return g_runningCount.load();

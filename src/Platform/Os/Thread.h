@@ -41,6 +41,8 @@ public:
 
     // On a thread run by CThread: whether Kill was called for it. False elsewhere.
     static bool CancelRequested();
+    // Whether the calling thread is one run by CThread (not the program's own).
+    static bool IsWorkerThread();
     // How many CThread bodies are running now.
     static int RunningCount();
 

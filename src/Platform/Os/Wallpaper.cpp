@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Files/XdgFolders.h"
 #include "Platform/Os/Registry.h"
 #include "Platform/Os/UserFolders.h"
 
@@ -26,16 +25,18 @@ bool SameFile(const std::string& a, const std::string& b)
 }
 } // namespace
 
-bool ApplyWallpaper(const std::string& sourceFile, SWallpaperResult* result)
+bool ApplyWallpaper(const std::string& sourceFile, const std::string& folder, SWallpaperResult* result)
 {
     const std::string source = files::ResolvePath(sourceFile);
     if (source.empty() || !files::FileExists(source))
         return false; // the game ships no picture for this screen: nothing to do
 
-    const std::string pictures = files::PicturesFolder();
+    std::string pictures = folder;
+    while (pictures.size() > 1 && pictures.back() == '/')
+        pictures.pop_back();
     if (pictures.empty() || !CreateFolderTree(pictures))
     {
-        std::fprintf(stderr, "Wallpaper: no pictures folder for %s\n", sourceFile.c_str());
+        std::fprintf(stderr, "Wallpaper: no folder for %s\n", sourceFile.c_str());
         return false;
     }
     const size_t slash = source.rfind('/');
@@ -55,7 +56,7 @@ bool ApplyWallpaper(const std::string& sourceFile, SWallpaperResult* result)
     if (!key.SetString("Wallpaper", target))
         std::fprintf(stderr, "Wallpaper: copied to %s but not recorded\n", target.c_str());
     // Desktops share no standard way to set a wallpaper: the picture waits in
-    // the pictures folder for the player.
+    // the game's folder for the player.
     std::fprintf(stderr, "Wallpaper: copied to %s (not applied to the desktop)\n", target.c_str());
     if (result != nullptr)
     {

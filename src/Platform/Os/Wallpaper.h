@@ -11,9 +11,11 @@ struct SWallpaperResult
     bool appliedToDesktop = false; // no standard way exists on this desktop: always false
 };
 
-// Copies the file (path resolved without regard to case) into PicturesFolder()
-// (created) and records the copy's path as "Wallpaper" under
-// "Control Panel\Desktop". A missing file does nothing and gives false.
-bool ApplyWallpaper(const std::string& sourceFile, SWallpaperResult* result = nullptr);
+// Copies the file (path resolved without regard to case) into `folder`, a folder
+// of the game's own (created), and records the copy's path as "Wallpaper" under
+// "Control Panel\Desktop". The player's own folders are never written: a user's
+// picture of the same name stays as it is. A missing file does nothing and gives
+// false.
+bool ApplyWallpaper(const std::string& sourceFile, const std::string& folder, SWallpaperResult* result = nullptr);
 } // namespace os
 } // namespace platform

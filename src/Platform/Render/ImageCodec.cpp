@@ -9,6 +9,8 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "Platform/Files/FileSystem.h"
+#include "Platform/Render/ImageReaders.h"
 #include "Platform/Render/RenderLog.h"
 
 namespace platform
@@ -19,8 +21,7 @@ namespace
 {
 bool SizeAllowed(long long width, long long height)
 {
-    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
-           width * height <= kMaxImageTexels;
+    return ImageSizeAllowed(width, height);
 }
 
 DWORD ReadLe32(const unsigned char* p)
@@ -51,6 +52,13 @@ bool DecodeStb(const unsigned char* data, size_t size, CImage& out)
     if (!SizeAllowed(w, h))
     {
         LogError("image size %dx%d out of range", w, h);
+        return false;
+    }
+    // Even run-length coded, a BMP or TGA needs a byte for every 128 texels:
+    // a tiny file claiming a huge picture is damaged, not worth the allocation.
+    if ((long long)w * h > (long long)size * 128)
+    {
+        LogError("image of %dx%d cannot fit in %zu bytes", w, h, size);
         return false;
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> rgba(stbi_load_from_memory(data, int(size), &w, &h, &comp, 4),
@@ -208,7 +216,82 @@ bool DecodeDds(const void* data, size_t size, CImage& out)
     return true;
 }
 
-bool DecodeImage(const void* data, size_t size, CImage& out)
+bool ImageSizeAllowed(long long width, long long height)
+{
+    return width > 0 && height > 0 && width <= kMaxImageSide && height <= kMaxImageSide &&
+           width * height <= kMaxImageTexels;
+}
+
+EImageFormat DetectImageFormat(const void* data, size_t size)
+{
+    const unsigned char* p = static_cast<const unsigned char*>(data);
+    auto starts = [&](const char* magic, size_t n) { return size >= n && std::memcmp(p, magic, n) == 0; };
+    if (starts("\x89PNG\r\n\x1a\n", 8))
+        return EImageFormat::Png;
+    if (starts("\xFF\xD8\xFF", 3))
+        return EImageFormat::Jpeg;
+    if (starts("DDS ", 4))
+        return EImageFormat::Dds;
+    if (starts("BM", 2))
+        return EImageFormat::Bmp;
+    // Formats the general decoder would otherwise take for themselves: refused.
+    if (starts("GIF8", 4) || starts("8BPS", 4) || starts("\x53\x80\xF6\x34", 4) || starts("#?", 2) ||
+        (size >= 2 && p[0] == 'P' && p[1] >= '1' && p[1] <= '7'))
+        return EImageFormat::Unknown;
+    // TGA has no magic: a plausible header (colour-map flag, image type, depth) is required.
+    if (size >= 18 && p[1] <= 1)
+    {
+        const unsigned type = p[2], bits = p[16];
+        const bool typeOk = type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
+        const bool bitsOk = bits == 8 || bits == 15 || bits == 16 || bits == 24 || bits == 32;
+        if (typeOk && bitsOk)
+            return EImageFormat::Tga;
+    }
+    return EImageFormat::Unknown;
+}
+
+const char* ImageFormatName(EImageFormat format)
+{
+    switch (format)
+    {
+    case EImageFormat::Png: return "PNG";
+    case EImageFormat::Jpeg: return "JPEG";
+    case EImageFormat::Dds: return "DDS";
+    case EImageFormat::Bmp: return "BMP";
+    case EImageFormat::Tga: return "TGA";
+    case EImageFormat::Unknown: break;
+    }
+    return "unknown";
+}
+
+namespace
+{
+// The format a file name promises, from its ending; Unknown when it names none.
+EImageFormat FormatOfName(const char* name)
+{
+    if (!name)
+        return EImageFormat::Unknown;
+    const char* dot = std::strrchr(name, '.');
+    if (!dot)
+        return EImageFormat::Unknown;
+    std::string ext;
+    for (const char* c = dot + 1; *c; ++c)
+        ext += char(*c >= 'A' && *c <= 'Z' ? *c - 'A' + 'a' : *c);
+    if (ext == "png")
+        return EImageFormat::Png;
+    if (ext == "jpg" || ext == "jpeg")
+        return EImageFormat::Jpeg;
+    if (ext == "dds")
+        return EImageFormat::Dds;
+    if (ext == "bmp" || ext == "dib")
+        return EImageFormat::Bmp;
+    if (ext == "tga")
+        return EImageFormat::Tga;
+    return EImageFormat::Unknown;
+}
+} // namespace
+
+bool DecodeImage(const void* data, size_t size, CImage& out, const char* name)
 {
     if (!data || size == 0)
     {
@@ -216,9 +299,22 @@ bool DecodeImage(const void* data, size_t size, CImage& out)
         return false;
     }
     const unsigned char* p = static_cast<const unsigned char*>(data);
-    if (size >= 4 && std::memcmp(p, "DDS ", 4) == 0)
-        return DecodeDds(data, size, out);
-    return DecodeStb(p, size, out); // png, jpeg, bmp; tga has no magic and is tried last
+    const EImageFormat format = DetectImageFormat(data, size);
+    const EImageFormat named = FormatOfName(name);
+    if (format != EImageFormat::Unknown && named != EImageFormat::Unknown && named != format)
+        LogWarning("\"%s\" holds %s data; decoded as %s", name, ImageFormatName(format), ImageFormatName(format));
+    switch (format)
+    {
+    case EImageFormat::Png: return DecodePngData(p, size, out);
+    case EImageFormat::Jpeg: return DecodeJpegData(p, size, out);
+    case EImageFormat::Dds: return DecodeDds(data, size, out);
+    case EImageFormat::Bmp:
+    case EImageFormat::Tga: return DecodeStb(p, size, out);
+    case EImageFormat::Unknown: break;
+    }
+    LogError("unsupported image format%s%s%s (PNG, JPEG, DDS, BMP and TGA are read)", name ? " in \"" : "",
+             name ? name : "", name ? "\"" : "");
+    return false;
 }
 
 bool WriteBmp24(const std::string& path, const DWORD* pixels, int width, int height)
@@ -300,7 +396,7 @@ bool WritePng(const std::string& path, const DWORD* pixels, int width, int heigh
 
 bool ReadPng(const std::string& path, CImage& out)
 {
-    FILE* f = std::fopen(path.c_str(), "rb");
+    FILE* f = platform::files::OpenRegularFile(path);
     if (!f)
     {
         LogError("cannot open \"%s\"", path.c_str());
@@ -318,7 +414,7 @@ bool ReadPng(const std::string& path, CImage& out)
         LogError("\"%s\" is not a PNG file", path.c_str());
         return false;
     }
-    return DecodeStb(data.data(), data.size(), out);
+    return DecodePngData(data.data(), data.size(), out);
 }
 } // namespace render
 } // namespace platform

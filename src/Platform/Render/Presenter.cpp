@@ -55,16 +55,19 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     m_width = width;
     m_height = height;
     m_windowed = windowed;
+    // Full screen starts as a window that already covers the display: without a
+    // window manager nobody else resizes it (see EnterFullScreen).
+    SDL_Rect bounds{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    if (!windowed && SDL_GetDisplayBounds(0, &bounds) != 0)
+        bounds = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Made for OpenGL at once: the renderer would otherwise make the window again.
     if (!headless)
-        m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    flags | SDL_WINDOW_OPENGL);
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_OPENGL);
     if (!m_window)
-        m_window = SDL_CreateWindow(titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                    flags);
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (!m_window)
     {
         LogError("cannot create the window: %s", SDL_GetError());
@@ -128,6 +131,8 @@ void CPresenter::SetWindowed(bool windowed)
         m_windowed = windowed;
         return;
     }
+    if (!windowed && m_windowed)
+        CoverDisplay();
     if (SDL_SetWindowFullscreen(m_window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
     {
         LogError("cannot switch to %s: %s", windowed ? "a window" : "full screen", SDL_GetError());
@@ -140,6 +145,22 @@ void CPresenter::SetWindowed(bool windowed)
         SDL_SetWindowPosition(m_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
     }
     RePresent();
+}
+
+void CPresenter::CoverDisplay()
+{
+    // Desktop full screen only asks the window manager to resize the window, yet
+    // SDL takes the display's size for the window's at once. With no window
+    // manager (a bare X server, a kiosk) the window kept its old size and place,
+    // and the letterbox and the mouse were computed for a window that was not
+    // there. Moving and sizing the window over the display first makes both true
+    // with or without a window manager.
+    const int display = SDL_GetWindowDisplayIndex(m_window);
+    SDL_Rect bounds;
+    if (display < 0 || SDL_GetDisplayBounds(display, &bounds) != 0)
+        return;
+    SDL_SetWindowPosition(m_window, bounds.x, bounds.y);
+    SDL_SetWindowSize(m_window, bounds.w, bounds.h);
 }
 
 bool CPresenter::EnsureTexture(int width, int height)

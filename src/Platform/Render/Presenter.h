@@ -46,6 +46,7 @@ public:
 
 private:
     CLetterbox Box() const;
+    void CoverDisplay(); // a window over the whole display, before it goes full screen
     bool EnsureTexture(int width, int height);
     void Show(bool withFrame);
 

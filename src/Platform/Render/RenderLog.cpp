@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 
 namespace platform
@@ -28,13 +29,10 @@ void SetLogSink(std::function<void(const std::string&)> sink)
     Sink() = std::move(sink);
 }
 
-void LogError(const char* format, ...)
+namespace
 {
-    char buffer[1024];
-    va_list args;
-    va_start(args, format);
-    vsnprintf(buffer, sizeof buffer, format, args);
-    va_end(args);
+void Emit(const char* buffer)
+{
     std::function<void(const std::string&)> sink;
     {
         std::lock_guard<std::mutex> lock(SinkMutex());
@@ -44,6 +42,28 @@ void LogError(const char* format, ...)
         sink(buffer);
     else
         fprintf(stderr, "render: %s\n", buffer);
+}
+} // namespace
+
+void LogError(const char* format, ...)
+{
+    char buffer[1024];
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    Emit(buffer);
+}
+
+void LogWarning(const char* format, ...)
+{
+    char buffer[1024] = "Warning: ";
+    const size_t prefix = std::strlen(buffer);
+    va_list args;
+    va_start(args, format);
+    vsnprintf(buffer + prefix, sizeof buffer - prefix, format, args);
+    va_end(args);
+    Emit(buffer);
 }
 } // namespace render
 } // namespace platform

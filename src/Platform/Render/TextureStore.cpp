@@ -41,10 +41,10 @@ HTEXTURE CTextureStore::Create(int width, int height)
     return Insert(std::move(image));
 }
 
-HTEXTURE CTextureStore::Load(const void* data, size_t size)
+HTEXTURE CTextureStore::Load(const void* data, size_t size, const char* name)
 {
     auto image = std::make_unique<CImage>();
-    if (!DecodeImage(data, size, *image))
+    if (!DecodeImage(data, size, *image, name))
         return 0;
     return Insert(std::move(image));
 }

@@ -21,7 +21,7 @@ public:
     CTextureStore& operator=(const CTextureStore&) = delete;
 
     HTEXTURE Create(int width, int height);       // zero-filled; 0 for an empty or negative size
-    HTEXTURE Load(const void* data, size_t size); // decode; 0 when undecodable
+    HTEXTURE Load(const void* data, size_t size, const char* name = nullptr); // decode; 0 when undecodable
     HTEXTURE Adopt(CImage&& image);               // 0 for an empty or inconsistent image
     void Free(HTEXTURE tex);                      // 0, unknown, already freed: no-op
     void FreeAll();

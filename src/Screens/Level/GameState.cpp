@@ -1,12 +1,14 @@
 #include "Screens/Level/GameState.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
 
 #include "Framework/Core/GameLog.h"
 #include "Framework/Script/XMLDocument.h"
+#include "Platform/Files/FileSystem.h"
 
 const std::string CGameState::s_musicVolume = "MusicVolume";
 const std::string CGameState::s_soundVolume = "SoundVolume";
@@ -16,6 +18,17 @@ const std::string CGameState::s_preferences = "Preferences";
 const std::string CGameState::s_data = "Data";
 
 typedef XMLDocument::XMLElement XMLElement;
+
+namespace
+{
+XMLElement* FirstChildNamed(const XMLElement* parent, const std::string& name)
+{
+    for (const RefCountedHolder& child : parent->GetElementList())
+        if (child.GetAs<XMLElement>()->GetName() == name)
+            return child.GetAs<XMLElement>();
+    return nullptr;
+}
+} // namespace
 
 bool CGameState::CGameStateRecord::HasValue(const std::string& value) const
 {
@@ -42,6 +55,7 @@ CGameState::CGameState(const std::string& path) : m_path(path)
     XMLDocument document("GameState");
     if (!document.Load(path))
     {
+        // An unreadable file is kept aside by Save before the empty one replaces it.
         Save();
         return;
     }
@@ -82,9 +96,20 @@ CGameState& CGameState::operator=(const CGameState& other)
     return *this;
 }
 
-void CGameState::Save() const
+void CGameState::BuildDocument(XMLDocument& document, bool* damaged) const
 {
-    XMLDocument document("GameState");
+    XMLDocument current("GameState");
+    const bool loaded = current.Load(m_path);
+    if (damaged)
+    {
+        const XMLElement* root = current.GetRoot().GetAs<XMLElement>();
+        *damaged = loaded ? FirstChildNamed(root, "Checksum") && IsSectionCorrupted(current, s_data)
+                          : current.GetErrorId() != 2;
+    }
+
+    XMLElement* root = document.GetRoot().GetAs<XMLElement>();
+    root->m_children.clear();
+    root->m_attributes.clear();
     RefCountedHolder data(new XMLElement(s_data));
     for (const auto& state : m_states)
     {
@@ -96,8 +121,46 @@ void CGameState::Save() const
             data.GetAs<XMLElement>()->AddChild(element);
         }
     }
-    document.GetRoot().GetAs<XMLElement>()->AddChild(data);
-    document.Save(m_path);
+    // The rest of the file's "Data" (its preferences) stays as it was.
+    if (loaded)
+        if (const XMLElement* old = FirstChildNamed(current.GetRoot().GetAs<XMLElement>(), s_data))
+            for (const RefCountedHolder& child : old->GetElementList())
+                if (child.GetAs<XMLElement>()->GetName() != "State")
+                    data.GetAs<XMLElement>()->m_children.push_back(child);
+    root->AddChild(data);
+}
+
+void CGameState::Seal(XMLDocument& document)
+{
+    XMLElement* root = document.GetRoot().GetAs<XMLElement>();
+    std::vector<RefCountedHolder>& children = root->m_children;
+    children.erase(std::remove_if(children.begin(), children.end(),
+                                  [](const RefCountedHolder& child)
+                                  { return child.GetAs<XMLElement>()->GetName() == "Checksum"; }),
+                   children.end());
+    RefCountedHolder checksum(new XMLElement("Checksum"));
+    for (const RefCountedHolder& child : children)
+        if (child.GetAs<XMLElement>()->GetName() == s_data)
+            checksum.GetAs<XMLElement>()->AddIntAttribute("Value",
+                                                          ComputeChecksum(child.GetAs<XMLElement>()));
+    root->AddChild(checksum);
+}
+
+bool CGameState::Save() const
+{
+    XMLDocument document("GameState");
+    bool damaged = false;
+    BuildDocument(document, &damaged);
+    Seal(document);
+    const std::string temporary = document.SaveTemporary(m_path);
+    if (temporary.empty())
+        return false;
+    if (damaged && MoveDamagedFileAside(m_path).empty() && platform::files::EntryExists(m_path))
+    {
+        XMLDocument::DiscardTemporary(temporary);
+        return false;
+    }
+    return XMLDocument::CommitTemporary(temporary, m_path);
 }
 
 void CGameState::AddState(const std::string& name, const std::string& value)
@@ -157,6 +220,50 @@ void CGameState::ClearByPrefix(const std::string& prefix, bool matching)
         else
             ++it;
     }
+}
+
+int ComputeChecksum(const XMLElement* element)
+{
+    if (!element)
+        return -1;
+    const std::string text = element->GetString("");
+    int sum = 0;
+    for (char c : text)
+    {
+        sum += static_cast<std::int8_t>(static_cast<unsigned char>(c));
+        if (sum > 256)
+            sum -= 256;
+    }
+    return sum;
+}
+
+bool IsSectionCorrupted(const XMLDocument& document, const std::string& section)
+{
+    const int error = document.GetErrorId();
+    if (error != 0 && error != 2)
+        return true;
+    const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
+    int stored = -1;
+    if (const XMLElement* checksum = FirstChildNamed(root, "Checksum"))
+        stored = checksum->GetIntAttribute("Value");
+    const XMLElement* last = nullptr;
+    for (const RefCountedHolder& child : root->GetElementList())
+        if (child.GetAs<XMLElement>()->GetName() == section)
+            last = child.GetAs<XMLElement>();
+    return ComputeChecksum(last) != stored;
+}
+
+std::string MoveDamagedFileAside(const std::string& path)
+{
+    if (!platform::files::EntryExists(XMLDocument::TargetPath(path)))
+        return std::string();
+    const std::string copy = platform::files::MoveAside(XMLDocument::TargetPath(path), "damaged");
+    CGameLog& log = CGameLog::GetInstance();
+    if (copy.empty())
+        log.Error(CGameLog::Escape("Profiles: " + path + " failed its check and could not be kept aside."));
+    else
+        log.Error(CGameLog::Escape("Profiles: " + path + " failed its check; it is kept as " + copy + "."));
+    return copy;
 }
 
 std::string BoolToString(bool b) { return b ? "1" : "0"; }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "Framework/Script/XMLDocument.h"
+
 class CGameState
 {
 public:
@@ -30,7 +32,18 @@ public:
     CGameState(const CGameState&) = delete;
     CGameState& operator=(const CGameState& other);
 
-    void Save() const;
+    // Writes the whole file in one step (see BuildDocument and Seal); a file
+    // on disk that fails its check is moved aside first. False (logged) when
+    // the file could not be written; the old file then stays as it was.
+    bool Save() const;
+    // The file as a save writes it: "Data" with the states, then the other
+    // children of the file's own first "Data" (the preferences among them),
+    // kept as they are. damaged, when given, tells whether the file on disk
+    // must be kept aside before it is replaced (it exists but does not load,
+    // or its checksum does not match).
+    void BuildDocument(XMLDocument& document, bool* damaged = nullptr) const;
+    // Puts the checksum of every root "Data" into one root "Checksum" (replacing any).
+    static void Seal(XMLDocument& document);
 
     void AddState(const std::string& name, const std::string& value);
     // The state should hold exactly one value; otherwise an assertion row is
@@ -64,6 +77,18 @@ public:
 
 // "1" or "0".
 std::string BoolToString(bool b);
+
+// Additive checksum of the element's text form (empty indent); -1 for none.
+int ComputeChecksum(const XMLDocument::XMLElement* element);
+
+// Whether the document did not parse, or the last root child named section does
+// not match the first root "Checksum". Neither present counts as sound.
+bool IsSectionCorrupted(const XMLDocument& document, const std::string& section);
+
+// Keeps a player's file that failed its check: renamed in its folder to
+// path + ".damaged-YYYYMMDD-HHMMSS" (a number added when taken) with an Error
+// row naming the copy. Answers the copy's path, "" when nothing was moved.
+std::string MoveDamagedFileAside(const std::string& path);
 // "true"/"false", else read as a stream reads a boolean number ("1", "0");
 // anything else is false.
 bool StringToBool(const std::string& text);

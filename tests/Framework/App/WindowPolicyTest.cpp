@@ -7,7 +7,12 @@
 #include <fstream>
 #include <sys/stat.h>
 
+extern "C" {
+#include <lua.h>
+}
+
 #include "Base/GameApp.h"
+#include "Framework/Script/ScriptManager.h"
 #include "Framework/Harness/GameHarness.h"
 #include "Platform/Test/TestApi.h"
 
@@ -31,9 +36,41 @@ struct SPolicyCase
     bool startWindowed;
     const char* action; // "start", "setwindowed", "altenter", "focus800"
     bool fullScreenAfter;
-    std::vector<std::string> boxes;
+    std::vector<std::string> boxes;   // message boxes (before the game is initialised)
+    std::vector<std::string> scripted; // "code:text" handed to the script "DisplayMessage"
     int switchNotices;
 };
+
+// Records what reaches the script "DisplayMessage".
+const char* const kInit = "messages = {}\n"
+                          "function DisplayMessage(caption, text, code) messages[#messages + 1] = code .. ':' .. text end\n"
+                          "function PreloadSounds() end\n"
+                          "function StartApplication() end\n"
+                          "function AppFocusLost() end\n"
+                          "function AppFocusGain() end\n"
+                          "function FullScreenChange() end\n";
+
+std::vector<std::string> ScriptedMessages()
+{
+    std::vector<std::string> texts;
+    CScriptManager* manager = CScriptManager::GetInstance();
+    auto lock = manager->Lock();
+    lua_State* L = manager->GetLuaState();
+    lua_getglobal(L, "messages");
+    for (int i = 1; lua_istable(L, -1); ++i)
+    {
+        lua_rawgeti(L, -1, i);
+        if (!lua_isstring(L, -1))
+        {
+            lua_pop(L, 1);
+            break;
+        }
+        texts.push_back(lua_tostring(L, -1));
+        lua_pop(L, 1);
+    }
+    lua_pop(L, 1);
+    return texts;
+}
 
 void WriteIni(CGameHarness& harness, bool windowed)
 {
@@ -50,15 +87,17 @@ void WriteIni(CGameHarness& harness, bool windowed)
 TEST(WindowPolicy, Table)
 {
     const SPolicyCase cases[] = {
-        {1024, 768, true, "start", true, {kForcing}, 0},
-        {1024, 768, false, "start", true, {}, 0},
-        {1024, 768, false, "setwindowed", true, {kCannot}, 0},
-        {1024, 768, false, "altenter", true, {kCannot}, 0},
-        {1280, 1024, true, "start", false, {}, 0},
-        {1280, 1024, false, "setwindowed", false, {}, 0},
-        {1280, 1024, false, "altenter", false, {}, 1},
-        {1280, 1024, true, "altenter", true, {}, 1},
-        {1280, 1024, true, "focus800", true, {kForcing}, 0},
+        // Once the game is initialised the refused window goes to the script
+        // with code 57; the forcing notice is always a box.
+        {1024, 768, true, "start", true, {kForcing}, {}, 0},
+        {1024, 768, false, "start", true, {}, {}, 0},
+        {1024, 768, false, "setwindowed", true, {}, {std::string("57:") + kCannot}, 0},
+        {1024, 768, false, "altenter", true, {}, {std::string("57:") + kCannot}, 0},
+        {1280, 1024, true, "start", false, {}, {}, 0},
+        {1280, 1024, false, "setwindowed", false, {}, {}, 0},
+        {1280, 1024, false, "altenter", false, {}, {}, 1},
+        {1280, 1024, true, "altenter", true, {}, {}, 1},
+        {1280, 1024, true, "focus800", true, {kForcing}, {}, 0}, // always a box
     };
     for (const SPolicyCase& c : cases)
     {
@@ -67,9 +106,12 @@ TEST(WindowPolicy, Table)
         CGameHarness::SOptions options;
         options.desktopWidth = c.desktopW;
         options.desktopHeight = c.desktopH;
+        options.gameInit = kInit;
         CGameHarness harness(options);
         WriteIni(harness, c.startWindowed);
         ASSERT_TRUE(harness.Boot());
+        // One script state serves every case of the process.
+        CScriptManager::GetInstance()->DoString("messages = {}");
         GameApp* app = harness.App();
         // A first run has no player yet and starts full screen; a player who prefers a
         // window gets one where the desktop allows it.
@@ -97,6 +139,7 @@ TEST(WindowPolicy, Table)
         for (const auto& box : harness.m_boxes)
             texts.push_back(box.text);
         EXPECT_EQ(texts, c.boxes);
+        EXPECT_EQ(ScriptedMessages(), c.scripted);
         EXPECT_EQ(app->IsFullScreen(), c.fullScreenAfter);
         EXPECT_EQ(g_switchNotices, c.switchNotices);
     }

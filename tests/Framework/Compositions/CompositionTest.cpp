@@ -3,13 +3,17 @@
 // what would be drawn).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
 
 #include "Framework/Animation/Animation.h"
 #include "Framework/Animation/CompositionSequence.h"
+#include "Framework/Core/GameLog.h"
 #include "Framework/Core/RenderContext.h"
+#include "Framework/Core/TempFolder.h"
+#include "Platform/Test/TestApi.h"
 #include "../Entities/EntityFixture.h"
 
 namespace
@@ -94,12 +98,68 @@ TEST(RenderClipperTest, SetResetAndAssignKeepTheRectangle)
     EXPECT_FLOAT_EQ(5.0f, clipper.GetClipX());
 }
 
+// Values beyond the int range (or NaN) reach the engine clamped, NaN as 0; seen
+// by what a screen-sized quad paints through the clip on a started engine.
 TEST(RenderClipperTest, OutOfRangeRectangleIsSafe)
 {
-    CRenderClipper clipper;
-    clipper.SetClippingRect(NAN, 1e30f, -1e30f, INFINITY);
-    clipper.BeginClipping();
-    clipper.EndClipping();
+    platform::test::ResetAll();
+    HGE* hge = hgeCreate(HGE_VERSION);
+    hge->System_SetState(HGE_WINDOWED, true);
+    hge->System_SetState(HGE_SCREENWIDTH, 64);
+    hge->System_SetState(HGE_SCREENHEIGHT, 48);
+    ASSERT_TRUE(hge->System_Initiate()) << hge->System_GetErrorMessage();
+    const float huge = 1e30f;
+    const struct
+    {
+        float x, y, w, h;
+        int bx, by, bw, bh; // the painted box; bw 0: nothing painted
+    } cases[] = {
+        {10.9f, 20.5f, 5.7f, 3.2f, 10, 20, 5, 3}, // truncated toward zero
+        {NAN, NAN, 8, 4, 0, 0, 8, 4},
+        {NAN, 1, INFINITY, 2, 0, 1, 64, 2},
+        {2, 3, huge, huge, 2, 3, 62, 45},
+        {huge, -huge, 10, INFINITY, 0, 0, 0, 0},  // starts beyond the right edge
+        {-huge, 0, huge, 10, 0, 0, 0, 0},         // ends at the left edge
+        {NAN, 1e30f, -1e30f, INFINITY, 0, 0, 0, 0}, // below the screen, negative width
+    };
+    for (const auto& c : cases)
+    {
+        CRenderClipper clipper;
+        clipper.SetClippingRect(c.x, c.y, c.w, c.h);
+        hge->Gfx_BeginScene();
+        hge->Gfx_Clear(0xFF000000);
+        clipper.BeginClipping();
+        hgeQuad q = {};
+        const float xs[4] = {0, 64, 64, 0}, ys[4] = {0, 0, 48, 48};
+        for (int i = 0; i < 4; ++i)
+            q.v[i] = {xs[i], ys[i], 0.5f, 0xFFFFFFFF, 0, 0};
+        q.blend = BLEND_DEFAULT;
+        hge->Gfx_RenderQuad(&q);
+        clipper.EndClipping();
+        hge->Gfx_EndScene();
+
+        std::vector<DWORD> pixels;
+        int w = 0, h = 0;
+        ASSERT_TRUE(platform::test::CopyFramebuffer(pixels, w, h));
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                if ((pixels[size_t(y) * w + x] & 0xFFFFFF) == 0xFFFFFF)
+                    x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
+        const int bw = x1 < 0 ? 0 : x1 - x0 + 1, bh = x1 < 0 ? 0 : y1 - y0 + 1;
+        SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + ", " + std::to_string(c.w) + ", " +
+                     std::to_string(c.h));
+        EXPECT_EQ(bw, c.bw);
+        if (c.bw > 0)
+        {
+            EXPECT_EQ(x0, c.bx);
+            EXPECT_EQ(y0, c.by);
+            EXPECT_EQ(bh, c.bh);
+        }
+    }
+    hge->System_Shutdown();
+    hge->Release();
+    platform::test::ResetAll();
 }
 
 // ---- composition element -----------------------------------------------------
@@ -353,10 +413,128 @@ TEST_F(SequenceFixture, AddElementRefusesDoubleOwnership)
     EXPECT_FALSE(outer.AddElement(&outer));
     EXPECT_FALSE(inner->AddElement(&outer)); // would hold its own holder
     EXPECT_FALSE(outer.AddElement(nullptr));
-    CCompositionElement* registered = new CCompositionElement(nullptr);
-    m_manager->AddEntity(registered);
-    EXPECT_FALSE(outer.AddElement(registered));
+    CCompositionElement* merged = new CCompositionElement(nullptr);
+    m_manager->AddEntity(merged);
+    m_manager->Update(0.0f);
+    EXPECT_FALSE(outer.AddElement(merged)); // the manager's already
     EXPECT_EQ(1u, outer.GetElements().size());
+}
+
+// An element still waiting in the manager's pending list goes to the
+// sequence alone: the manager never merges, updates or deletes it.
+TEST_F(SequenceFixture, AddElementTakesAPendingElementFromTheManager)
+{
+    CCompositionSequence* sequence = new CCompositionSequence();
+    CProbe* holder = Register("holder");
+    CCompositionElement* pending = new CCompositionElement(MakePicture());
+    m_manager->AddEntity(pending);
+    CCompositionSequence* pendingSequence = new CCompositionSequence();
+    m_manager->AddEntity(pendingSequence);
+    ASSERT_EQ(3u, m_manager->GetPendingEntities().size());
+
+    EXPECT_TRUE(sequence->AddElement(pending));
+    EXPECT_TRUE(sequence->AddElement(pendingSequence));
+    EXPECT_EQ(std::vector<ZelvoFramework::CEntity*>{holder}, m_manager->GetPendingEntities());
+    EXPECT_FALSE(pending->IsRegistered());
+    EXPECT_EQ(sequence, pending->GetOwnerSequence());
+
+    sequence->AttachTo(holder); // the outer one registers, the held ones stay out
+    m_manager->Update(0.0f);
+    EXPECT_EQ(2u, m_manager->GetEntities().size());
+    sequence->Destroy();
+    m_manager->Update(0.0f); // deletes the sequence and both (fixture checks the count)
+}
+
+int Count(const std::string& text, const std::string& part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1))
+        ++n;
+    return n;
+}
+
+// While a sequence holds an element or a sequence, attaching or registering
+// it is refused with a Warning: it keeps one owner, whatever the order of
+// the deletions afterwards.
+TEST_F(SequenceFixture, AHeldElementIsNeitherAttachedNorRegistered)
+{
+    CTempFolder temp;
+    const std::string logFile = temp / "Log.html";
+    CGameLog::GetInstance().SetFileName(logFile);
+    CGameLog::GetInstance().WriteHeader();
+
+    CCompositionSequence* outer = new CCompositionSequence();
+    outer->SetName("outer");
+    CCompositionSequence* inner = new CCompositionSequence();
+    inner->SetName("inner");
+    CCompositionElement* element = new CCompositionElement(MakePicture());
+    element->SetName("element");
+    ASSERT_TRUE(outer->AddElement(inner));
+    ASSERT_TRUE(inner->AddElement(element));
+    CProbe* holder = Register("holder");
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> attempt;
+        ZelvoFramework::CEntity* entity;
+    };
+    const Case cases[] = {
+        {"AttachANestedSequence", [&] { inner->AttachTo(holder); }, inner},
+        {"AttachAnElement", [&] { element->AttachTo(holder); }, element},
+        {"RegisterANestedSequence", [&] { m_manager->AddEntity(inner); }, inner},
+        {"RegisterAnElement", [&] { m_manager->AddEntity(element); }, element},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const std::string refusal = "\"" + c.entity->GetName() + "\" not";
+        const int before = Count(ReadFileBytes(logFile), refusal);
+        c.attempt();
+        EXPECT_EQ(nullptr, c.entity->GetParent());
+        EXPECT_FALSE(c.entity->IsRegistered());
+        EXPECT_EQ(before + 1, Count(ReadFileBytes(logFile), refusal)) << "one Warning row";
+    }
+    EXPECT_EQ(std::vector<ZelvoFramework::CEntity*>{holder}, m_manager->GetPendingEntities());
+
+    // Taken out, it may be attached again (and registers then).
+    outer->RemoveElement(inner);
+    inner->AttachTo(holder);
+    EXPECT_TRUE(inner->IsRegistered());
+    delete outer;
+    inner->Play();
+    m_manager->Update(0.0f);
+    m_manager->Update(0.1f);
+    CGameLog::GetInstance().SetFileName("");
+}
+
+// A nested sequence that destroys itself at its end ends once: one end
+// action, then it leaves its owner, which deletes it.
+TEST_F(SequenceFixture, ANestedSequenceThatDestroysItselfEndsOnce)
+{
+    CCompositionSequence* outer = new CCompositionSequence();
+    outer->SetDuration(10.0f);
+    CCompositionSequence* inner = new CCompositionSequence();
+    inner->SetDuration(0.25f);
+    CRecordingAction* action = new CRecordingAction(nullptr);
+    action->AddRef();
+    inner->SetEndAction(action);
+    AddMover(*inner, "a");
+    ASSERT_TRUE(outer->AddElement(inner));
+    outer->AttachTo(Register("holder"));
+    inner->Play();
+    outer->Play();
+    const int live = ZelvoFramework::CCountBase::s_instanceCount;
+    for (int i = 0; i < 6; ++i)
+    {
+        m_manager->Update(0.1f);
+        m_manager->Render();
+    }
+    EXPECT_EQ(1, action->m_calls);
+    EXPECT_TRUE(outer->GetElements().empty());
+    EXPECT_LT(ZelvoFramework::CCountBase::s_instanceCount, live); // inner and its element are gone
+    EXPECT_EQ(1, action->GetRefCount());
+    action->Release();
 }
 
 } // namespace

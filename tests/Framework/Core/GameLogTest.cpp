@@ -1,6 +1,7 @@
 #include "Framework/Core/GameLog.h"
 
 #include <algorithm>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -203,7 +204,34 @@ TEST_F(GameLogTest, OutsideTextInTheRunBlockCannotBreakThePage)
     const std::string text = ReadFileBytes(m_file);
     EXPECT_NE(text.find("Computername: evil&lt;/TD&gt;&lt;/TR&gt;&lt;script&gt;&amp;</FONT>"), std::string::npos);
     EXPECT_EQ(text.find("<script>"), std::string::npos);
-    EXPECT_EQ(CGameLog::Escape("a<b>\"c\"&'d'"), "a&lt;b&gt;&quot;c&quot;&amp;&#39;d&#39;");
+    EXPECT_EQ(CGameLog::Escape("a<b>\"c\"&'d'"), "a&lt;b&gt;\"c\"&amp;'d'");
+    EXPECT_EQ(CGameLog::Escape(CGameLog::Escape("<&>")), "&lt;&amp;&gt;"); // once is enough
+}
+
+// Rows hold text, not HTML: a script's error, a name or a path shows as it is.
+TEST_F(GameLogTest, MessageTextIsEscapedAtEveryLevelAndQuotesStay)
+{
+    m_log.WriteHeader();
+    CGameLog& log = m_log;
+    const struct
+    {
+        std::function<void(const std::string&)> write;
+        const char* label;
+    } levels[] = {{[&log](const std::string& m) { log.Info(m); }, "Info:"},
+                  {[&log](const std::string& m) { log.Debug(m); }, "Debug:"},
+                  {[&log](const std::string& m) { log.Error(m); }, "Error:"},
+                  {[&log](const std::string& m) { log.Warning(m); }, "Warning:"}};
+    for (const auto& level : levels)
+        level.write(std::string(level.label) + " [string \"x\"]:1: unexpected symbol near '<eof>' & <b>");
+    const std::string text = ReadFileBytes(m_file);
+    for (const auto& level : levels)
+    {
+        const std::string row = std::string(level.label) + "</FONT>\r\n\t\t</STRONG></FONT>" + level.label +
+                                " [string \"x\"]:1: unexpected symbol near '&lt;eof&gt;' &amp; &lt;b&gt;\t</FONT>";
+        EXPECT_NE(text.find(row), std::string::npos) << level.label;
+    }
+    EXPECT_EQ(text.find("<eof>"), std::string::npos);
+    EXPECT_EQ(text.find("<b>"), std::string::npos);
 }
 
 TEST_F(GameLogTest, AssertionWritesAnErrorRowAndGoesOn)
@@ -213,12 +241,14 @@ TEST_F(GameLogTest, AssertionWritesAnErrorRowAndGoesOn)
     const int line = __LINE__ + 1;
     GAME_ASSERT(value == 1);
     GAME_ASSERT(value == 2);
+    GAME_ASSERT(value < 1); // the expression is text; the line break is the row's own
     const std::string text = ReadFileBytes(m_file);
     const std::string expected = std::string("<FONT color=\"red\">Error:</FONT>\r\n\t\t</STRONG></FONT>") +
                                  "Assertion failed: (value == 1)<br>" + __FILE__ + "(" + std::to_string(line) +
                                  ") " + __PRETTY_FUNCTION__ + ": \t</FONT></TD>";
     EXPECT_NE(text.find(expected), std::string::npos);
-    EXPECT_EQ(Count(text, "Assertion failed"), 1u);
+    EXPECT_NE(text.find("Assertion failed: (value &lt; 1)<br>"), std::string::npos);
+    EXPECT_EQ(Count(text, "Assertion failed"), 2u);
 }
 
 TEST(GameLogFormat, DateAndTimeTexts)
@@ -226,4 +256,19 @@ TEST(GameLogFormat, DateAndTimeTexts)
     EXPECT_EQ(CGameLog::FormatDate(MakeTime(2011, 3, 5, 9, 7, 0)), "05.03.2011, 09:07");
     EXPECT_EQ(CGameLog::FormatDate(MakeTime(2011, 11, 12, 23, 45, 0)), "12.11.2011, 23:45");
     EXPECT_EQ(CGameLog::FormatTime(MakeTime(2011, 3, 5, 9, 7, 3)), "09:07:03:  ");
+}
+
+// The new file cannot be started beside the old one: this run's rows are
+// dropped, and the previous run's page stays exactly as it was.
+TEST_F(GameLogTest, AStartThatCannotWriteNeverAddsRowsToTheEarlierRun)
+{
+    m_log.WriteHeader();
+    m_log.Info("earlier run");
+    const std::string earlier = ReadFileBytes(m_file);
+    std::filesystem::create_directory(m_file + ".tmp"); // no file can be made under that name
+
+    m_log.SetFileName(m_file);
+    m_log.WriteHeader();
+    m_log.Error("this run");
+    EXPECT_EQ(ReadFileBytes(m_file), earlier);
 }

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
+#include <sys/resource.h>
+
+#include "Framework/Core/Engine.h"
 #include "Platform/Files/FileSystem.h"
 #include "Platform/Os/Desktop.h"
 #include "Platform/Os/Registry.h"
@@ -112,16 +117,54 @@ TEST_F(SystemFunctionsTest, WallpaperPicksTheFileForTheDesktop)
 {
     WriteFileBytes(m_game + "data/wall-1280x800.bmp", "wide");
     WriteFileBytes(m_game + "data/wall-1024x768.bmp", "four by three");
+    // The player's own picture of the same name is never touched.
+    WriteFileBytes(m_folder / "Pictures/wall-1280x800.bmp", "the player's own");
+    ZelvoFramework::CEngine engine;
+    engine.m_saveFolder = m_folder / "save/";
+    const std::string copy = m_folder / "save/Wallpaper/wall-1280x800.bmp";
 
     platform::os::SetDesktopSizeOverride(1920, 1080);
     SetSystemWallpaper("data\\wall");
-    EXPECT_EQ(ReadFileBytes(m_folder / "Pictures/wall-1280x800.bmp"), "wide");
-    EXPECT_EQ(RegistryValue("Wallpaper"), m_folder / "Pictures/wall-1280x800.bmp");
+    EXPECT_EQ(ReadFileBytes(copy), "wide");
+    EXPECT_EQ(RegistryValue("Wallpaper"), copy);
+    EXPECT_EQ(ReadFileBytes(m_folder / "Pictures/wall-1280x800.bmp"), "the player's own");
 
     // No picture for this shape: nothing changes.
     platform::os::SetDesktopSizeOverride(1280, 960);
     SetSystemWallpaper("data\\wall");
-    EXPECT_EQ(RegistryValue("Wallpaper"), m_folder / "Pictures/wall-1280x800.bmp");
+    EXPECT_EQ(RegistryValue("Wallpaper"), copy);
+    g_engine = nullptr;
+
+    // Without the game's folder there is nowhere of its own to put it.
+    platform::os::SetDesktopSizeOverride(1024, 768);
+    SetSystemWallpaper("data\\wall");
+    EXPECT_EQ(RegistryValue("Wallpaper"), copy);
+}
+
+// A copy cut short (here: a file size limit, as a full disk would) leaves the
+// player's earlier copy whole, and no temporary file behind.
+TEST_F(SystemFunctionsTest, AFailedDocumentsCopyLeavesTheOldFileWhole)
+{
+    SaveResourceIntoMyDocumetsFolder("data/Readme.txt", "Readme.txt");
+    ASSERT_EQ(ReadFileBytes(m_documents + "/Readme.txt"), "first");
+    WriteFileBytes(m_game + "data/Readme.txt", std::string(64 * 1024, 'x'));
+    platform::files::InvalidateCache();
+
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit small = old;
+    small.rlim_cur = 1024;
+    void (*oldHandler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    SaveResourceIntoMyDocumetsFolder("data/Readme.txt", "Readme.txt");
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(ReadFileBytes(m_documents + "/Readme.txt"), "first");
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(m_documents))
+        left.push_back(entry.path().filename().string());
+    EXPECT_EQ(left, std::vector<std::string>{"Readme.txt"});
 }
 
 TEST_F(SystemFunctionsTest, ScreenSaverIsRecordedOnlyWhenTheFileExists)

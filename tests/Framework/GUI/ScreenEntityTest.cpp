@@ -73,6 +73,56 @@ TEST_F(ScreenEntityTest, FadeOutEndsHiddenAndPausedWithItsChildrenStopped)
     EXPECT_FALSE(child->IsPaused());
 }
 
+// A fade-out that starts at or below 0 ends in the next update, whether the
+// screen's own opacity or an ancestor's is 0, and whatever the frame time.
+TEST_F(ScreenEntityTest, FadeOutStartingAtZeroEndsInTheNextUpdate)
+{
+    struct Case
+    {
+        const char* name;
+        float own;
+        float parent; // < 0: no parent
+        bool destroy;
+        float dt;
+    };
+    const Case cases[] = {
+        {"HideAtZero", 0.0f, -1.0f, false, 0.1f},
+        {"DestroyAtZero", 0.0f, -1.0f, true, 0.1f},
+        {"DestroyAtZeroInAZeroFrame", 0.0f, -1.0f, true, 0.0f},
+        {"DestroyUnderATransparentParent", 1.0f, 0.0f, true, 0.1f},
+        {"ShownAtZeroThenDestroyed", 0.0f, -1.0f, true, 0.1f},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CRecScreen* screen = MakeScreen(c.own);
+        if (c.parent >= 0.0f)
+        {
+            CProbe* parent = Register("parent");
+            parent->SetOpacity(c.parent);
+            screen->AttachTo(parent);
+        }
+        if (std::string(c.name) == "ShownAtZeroThenDestroyed")
+            screen->ScreenShow();
+        if (c.destroy)
+            screen->ScreenDestroy();
+        else
+            screen->ScreenHide();
+        m_manager->Update(c.dt);
+        EXPECT_FALSE(screen->IsHiding());
+        EXPECT_TRUE(screen->IsHidden());
+        EXPECT_FALSE(screen->IsInRenderList());
+        EXPECT_EQ(c.destroy, !screen->IsAlive());
+        EXPECT_EQ(!c.destroy, screen->Paused());
+        if (!c.destroy)
+            screen->Destroy();
+        if (ZelvoFramework::CEntity* parent = screen->GetParent())
+            parent->Destroy();
+        m_manager->Update(0.1f); // deleted
+        m_manager->Update(0.1f);
+    }
+}
+
 TEST_F(ScreenEntityTest, ScreenDestroyDeletesTheScreenAndChildrenOneUpdateLater)
 {
     CRecScreen* screen = MakeScreen(0.2f);

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <dirent.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <SDL.h>
@@ -15,19 +17,34 @@
 
 namespace
 {
-const char* TempDir()
+// A folder of links to every entry of `from`, except the entry `except`.
+void LinkFolder(const std::string& from, const std::string& to, const std::string& except)
 {
-    const char* dir = std::getenv("TMPDIR");
-    return dir && *dir ? dir : "/tmp";
+    mkdir(to.c_str(), 0700);
+    if (DIR* dir = opendir(from.c_str()))
+    {
+        while (dirent* entry = readdir(dir))
+        {
+            const std::string name = entry->d_name;
+            if (name == "." || name == ".." || name == except)
+                continue;
+            if (symlink((from + "/" + name).c_str(), (to + "/" + name).c_str()) != 0)
+                std::fprintf(stderr, "harness: cannot link %s\n", name.c_str());
+        }
+        closedir(dir);
+    }
 }
 
-std::string MakeTempRoot()
+// The game folder with its own entry script; the rest are links.
+std::string MakeGameCopy(const std::string& root, const std::string& gameDir, const std::string& gameInit)
 {
-    std::string pattern = std::string(TempDir()) + "/game-XXXXXX";
-    std::vector<char> buffer(pattern.begin(), pattern.end());
-    buffer.push_back('\0');
-    const char* made = mkdtemp(buffer.data());
-    return made ? std::string(made) : std::string();
+    static int copies = 0;
+    const std::string game = root + "/game" + std::to_string(copies++);
+    LinkFolder(gameDir, game, "data");
+    LinkFolder(gameDir + "/data", game + "/data", "Lua");
+    LinkFolder(gameDir + "/data/Lua", game + "/data/Lua", "GameInit.lua");
+    std::ofstream(game + "/data/Lua/GameInit.lua", std::ios::binary) << gameInit;
+    return game;
 }
 } // namespace
 
@@ -35,21 +52,33 @@ CGameHarness::CGameHarness() : CGameHarness(SOptions()) {}
 
 CGameHarness::CGameHarness(const SOptions& options) : m_options(options)
 {
-    m_root = MakeTempRoot();
-    setenv("HOME", m_root.c_str(), 1);
-    setenv("XDG_DATA_HOME", (m_root + "/share").c_str(), 1);
-    setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    m_ownsRoot = m_options.saveRoot.empty();
+    if (m_ownsRoot)
+    {
+        m_sandbox.reset(new testkit::CSandbox("game", testkit::CSandbox::SUBFOLDERS));
+        m_root = m_sandbox->Path();
+    }
+    else
+    {
+        // A second start on the save folder of an earlier run, which its owner removes.
+        m_root = m_options.saveRoot;
+        setenv("HOME", m_root.c_str(), 1);
+        setenv("XDG_DATA_HOME", (m_root + "/share").c_str(), 1);
+        setenv("XDG_CONFIG_HOME", (m_root + "/config").c_str(), 1);
+    }
     setenv("SDL_VIDEODRIVER", "dummy", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
 
     char cwd[4096];
     if (getcwd(cwd, sizeof cwd))
         m_oldCwd = cwd;
-    if (chdir(m_options.gameDir.c_str()) != 0)
-        std::fprintf(stderr, "harness: cannot enter %s\n", m_options.gameDir.c_str());
+    m_gameDir = m_options.gameInit.empty() ? m_options.gameDir
+                                           : MakeGameCopy(m_root, m_options.gameDir, m_options.gameInit);
+    if (chdir(m_gameDir.c_str()) != 0)
+        std::fprintf(stderr, "harness: cannot enter %s\n", m_gameDir.c_str());
     platform::files::InvalidateCache();
 
-    platform::test::SetProgramFolder(m_options.gameDir);
+    platform::test::SetProgramFolder(m_gameDir);
     platform::test::SetDesktopSize(m_options.desktopWidth, m_options.desktopHeight);
     platform::test::UseManualClock(m_options.frameStep);
     platform::test::SetAudioBackend(m_options.audio);
@@ -62,8 +91,7 @@ CGameHarness::~CGameHarness()
     platform::test::ResetAll();
     if (!m_oldCwd.empty() && chdir(m_oldCwd.c_str()) != 0)
         std::fprintf(stderr, "harness: cannot return to %s\n", m_oldCwd.c_str());
-    if (!m_root.empty())
-        std::system(("rm -rf '" + m_root + "'").c_str());
+    m_sandbox.reset(); // the folder and everything in it; HOME and the XDG folders as they were
 }
 
 bool CGameHarness::Boot()

@@ -2,6 +2,7 @@
 // observers, notifications kept by scripts, failures reported per delivery,
 // and the three desktop functions reached from a script.
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,24 @@ TEST_F(NotificationBindingTest, ScriptKeepsTheNotificationAndItsSenderAfterTheDi
         "kept = nil\n"
         "collectgarbage()\n");
     EXPECT_EQ(1, sender->GetRefCount());
+}
+
+// A sender that nobody counts is not kept alive by the notification: once it
+// is deleted, a kept notification hands out nil and its filter matches nothing.
+TEST_F(NotificationBindingTest, AKeptNotificationOfADeletedUncountedSenderGivesNil)
+{
+    std::unique_ptr<CGUIControl> sender(new CGUIControl());
+    m_manager->SetGlobal("sender", sender.get());
+    Run("seen = 0\n"
+        "function NtfKeepUncounted(n) kept = n; seen = seen + 1 end\n"
+        "center:AddObserver('NtfKeepUncounted', 'Uncounted', sender)\n"
+        "center:PostNotification('Uncounted', sender)\n"
+        "assert(seen == 1 and kept:GetObject() ~= nil)\n"
+        "sender = nil\n");
+    sender.reset();
+    std::unique_ptr<CGUIControl> fresh(new CGUIControl());
+    m_center.PostNotification("Uncounted", fresh.get());
+    Run("assert(kept:GetObject() == nil)\nassert(seen == 1, seen)");
 }
 
 TEST_F(NotificationBindingTest, MissingObserverFunctionIsReportedAtEachDeliveryAndTheRestRun)

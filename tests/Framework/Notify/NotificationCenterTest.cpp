@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -223,6 +224,32 @@ TEST(NotificationCenter, NotificationNeverDeletesAnUnheldSender)
         EXPECT_EQ(0, sender.GetRefCount());
     }
     EXPECT_TRUE(deleted);
+}
+
+// A deleted sender is never matched or handed out again, also when a new
+// object is made at its address (forced here by building both in one place).
+TEST(NotificationCenter, ADeletedSenderIsNeitherMatchedNorHandedOutAgain)
+{
+    alignas(CSender) unsigned char place[sizeof(CSender)];
+    CTestCenter center;
+    Log log;
+    CSender* old = new (place) CSender();
+    center.AddCallbackObserver(new CRecorder(log, "filtered"), "N", old);
+    center.AddCallbackObserver(new CRecorder(log, "any"), "N", nullptr);
+    CPointer<CNotification> kept(CNotification::Create("N", old)); // uncounted sender: not held
+    center.PostNotification("N", old);
+    EXPECT_EQ((Log{"filtered:N", "any:N"}), log);
+    EXPECT_EQ(old, kept->GetObject());
+
+    old->~CSender();
+    CSender* fresh = new (place) CSender();
+    ASSERT_EQ(static_cast<void*>(old), static_cast<void*>(fresh));
+    log.clear();
+    center.PostNotification("N", fresh);
+    center.PostNotification("N", nullptr);
+    EXPECT_EQ((Log{"any:N", "any:N"}), log) << "the filter died with its object";
+    EXPECT_EQ(nullptr, kept->GetObject());
+    fresh->~CSender();
 }
 
 TEST(NotificationCenter, BaseCallsGoThroughTheVirtualSlots)

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
+
 #include "Framework/Profiles/ProfileFiles.h"
 #include "Screens/Level/GameState.h"
 
@@ -21,6 +23,18 @@ class GameStateFile : public ::testing::Test
 protected:
     CProfileFolder m_folder;
     std::string File(const char* name) const { return m_folder.Path() + name; }
+    std::vector<std::string> FilesStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(m_folder.Path().c_str()))
+        {
+            while (struct dirent* entry = readdir(dir))
+                if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+                    names.push_back(entry->d_name);
+            closedir(dir);
+        }
+        return names;
+    }
 };
 
 TEST_F(GameStateFile, SetStateOnSeveralValuesReplacesTheFirstAndMissingStatesStayMissing)
@@ -144,7 +158,46 @@ TEST_F(GameStateFile, MissingOrUnparsableFileStartsEmptyAndIsWrittenAtOnce)
         const std::string text = ReadText(path);
         EXPECT_NE(text.find("<GameState>"), std::string::npos) << text;
         EXPECT_NE(text.find("<Data/>"), std::string::npos) << text;
+        // An unparsable file is kept under a new name, not written over.
+        const std::vector<std::string> kept = FilesStartingWith("broken.xml.damaged-");
+        ASSERT_EQ(kept.size(), content ? 1u : 0u);
+        if (content)
+        {
+            EXPECT_EQ(ReadText(File(kept.front().c_str())), content);
+            std::remove(File(kept.front().c_str()).c_str());
+        }
     }
+}
+
+// One write holds the whole file: the states, the rest of "Data" (the
+// preferences) as it was, and a checksum that matches.
+TEST_F(GameStateFile, SaveKeepsTheOtherSectionsAndSealsTheFile)
+{
+    const std::string path = File("p_state.xml");
+    WriteText(path, "<GameState><Data><State Name=\"old\" Value=\"1\"/>"
+                    "<Preferences><MusicVolume>0.3</MusicVolume></Preferences><Extra>e</Extra></Data>"
+                    "<Checksum Value=\"5\"/><Other/></GameState>");
+    {
+        CGameState state(path);
+        state.RemoveState("old");
+        state.AddState("new", "2");
+        ASSERT_TRUE(state.Save());
+    }
+    const std::string text = ReadText(path);
+    EXPECT_EQ(text.find("old"), std::string::npos) << text;
+    const size_t data = text.find("<Data>\r\n        <State Name=\"new\" Value=\"2\"/>\r\n"
+                                  "        <Preferences>\r\n"
+                                  "            <MusicVolume>0.3</MusicVolume>\r\n"
+                                  "        </Preferences>\r\n"
+                                  "        <Extra>e</Extra>\r\n    </Data>\r\n    <Checksum Value=\"");
+    EXPECT_NE(data, std::string::npos) << text;
+    XMLDocument document("GameState");
+    ASSERT_TRUE(document.Load(path));
+    EXPECT_FALSE(IsSectionCorrupted(document, CGameState::s_data));
+    EXPECT_EQ(text.find("Value=\"5\""), std::string::npos) << text;
+    // The checksum that did not match was of the file before: it is kept aside.
+    EXPECT_EQ(FilesStartingWith("p_state.xml.damaged-").size(), 1u);
+    EXPECT_EQ(FilesStartingWith("p_state.xml.tmp").size(), 0u);
 }
 
 TEST_F(GameStateFile, AssignmentTakesTheValuesButKeepsTheFile)

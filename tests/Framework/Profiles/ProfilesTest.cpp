@@ -3,8 +3,15 @@
 // script classes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <lauxlib.h>
@@ -93,6 +100,26 @@ protected:
     }
     std::string DataFile(const std::string& name) const { return m_harness.SaveFolder() + "data/" + name; }
     std::string ListText() const { return ReadText(DataFile("users.xml")); }
+    // Names in the data folder that begin with prefix, sorted.
+    std::vector<std::string> DataFilesStartingWith(const std::string& prefix) const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(DataFile("").c_str()))
+        {
+            while (struct dirent* entry = readdir(dir))
+                if (std::string(entry->d_name).compare(0, prefix.size(), prefix) == 0)
+                    names.push_back(entry->d_name);
+            closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    // The one kept copy of a damaged file, "" when there is not exactly one.
+    std::string KeptCopy(const std::string& name, const char* tag = "damaged") const
+    {
+        const std::vector<std::string> copies = DataFilesStartingWith(name + "." + tag + "-");
+        return copies.size() == 1 ? copies.front() : std::string();
+    }
 
     CGameHarness m_harness;
     CGameManager* m_gm = nullptr;
@@ -139,7 +166,9 @@ TEST_F(Profiles, SavedProfilesLoadBackWithStatesPreferencesAndCurrentPlayer)
     EXPECT_NE(m_harness.HtmlLog().find("CURRENT PLAYER: Bob"), std::string::npos);
 }
 
-TEST_F(Profiles, DamagedListLoadsNoProfileAndTouchesNoFile)
+// The load leaves a damaged list alone; the save that replaces it first keeps
+// it under a new name and says where.
+TEST_F(Profiles, DamagedListIsKeptAsideBeforeANewOneIsWritten)
 {
     ASSERT_TRUE(m_gm->AddPlayer("Ann"));
     m_gm->SavePlayers();
@@ -155,11 +184,22 @@ TEST_F(Profiles, DamagedListLoadsNoProfileAndTouchesNoFile)
         EXPECT_TRUE(m_gm->m_players.empty()) << text;
         EXPECT_EQ(m_gm->GetCurrPlayer(), nullptr);
         EXPECT_TRUE(Exists(DataFile("Ann_state.xml"))) << text;
+        EXPECT_EQ(ListText(), text); // the load touches no file
+
+        ASSERT_TRUE(m_gm->SavePlayers()) << text;
+        const std::string copy = KeptCopy("users.xml");
+        ASSERT_NE(copy, "") << text;
+        EXPECT_EQ(ReadText(DataFile(copy)), text);
+        EXPECT_NE(m_harness.HtmlLog().find("it is kept as " + DataFile(copy)), std::string::npos)
+            << text;
+        std::remove(DataFile(copy).c_str());
+        // The new list is sound.
+        Reload();
+        EXPECT_EQ(m_gm->last_players_load_result_, "") << text;
     }
-    // The next save writes a sound list again.
+    // A sound list is simply replaced.
     m_gm->SavePlayers();
-    Reload();
-    EXPECT_EQ(m_gm->last_players_load_result_, "");
+    EXPECT_TRUE(DataFilesStartingWith("users.xml.").empty());
 }
 
 TEST_F(Profiles, DamagedStateFileDropsOnlyThatProfile)
@@ -179,7 +219,12 @@ TEST_F(Profiles, DamagedStateFileDropsOnlyThatProfile)
     EXPECT_EQ(m_gm->last_players_load_result_, "profile corrupted:Ann");
     EXPECT_EQ(m_gm->GetCurrPlayer(), nullptr);
     EXPECT_FLOAT_EQ(m_gm->GetMusicVolume(), 0.5f);
+    // Kept under a new name with an Error row naming it, never deleted.
     EXPECT_FALSE(Exists(DataFile("Ann_state.xml")));
+    const std::string copy = KeptCopy("Ann_state.xml");
+    ASSERT_NE(copy, "");
+    EXPECT_EQ(ReadText(DataFile(copy)), state);
+    EXPECT_NE(m_harness.HtmlLog().find("it is kept as " + DataFile(copy)), std::string::npos);
 
     // A missing state file counts the same.
     m_gm->SavePlayers();
@@ -240,6 +285,159 @@ TEST_F(Profiles, AddPlayerComparesExactlyAndRefusesUnsafeNames)
     EXPECT_NE(m_harness.HtmlLog().find("profile name refused"), std::string::npos);
 }
 
+// Save-folder files are named exactly: profiles whose names differ only in
+// case never read, replace or delete each other's files.
+TEST_F(Profiles, ProfilesDifferingInCaseKeepTheirOwnFiles)
+{
+    ASSERT_TRUE(m_gm->AddPlayer("kit"));
+    m_gm->m_players.back()->m_gameState.AddState("owner", "kit");
+    m_gm->SavePlayers();
+    const std::string kitState = ReadText(DataFile("kit_state.xml"));
+    ASSERT_TRUE(m_gm->AddPlayer("Kit"));
+    EXPECT_EQ(ReadText(DataFile("kit_state.xml")), kitState);
+    EXPECT_FALSE(m_gm->m_players.back()->m_gameState.HasState("owner"));
+    m_gm->SavePlayers();
+
+    // Kit's file goes missing: kit's file is neither read for it nor touched.
+    std::remove(DataFile("Kit_state.xml").c_str());
+    Reload();
+    EXPECT_EQ(Names(*m_gm), (std::vector<std::string>{"kit"}));
+    EXPECT_EQ(m_gm->last_players_load_result_, "profile corrupted:Kit");
+    EXPECT_EQ(ReadText(DataFile("kit_state.xml")), kitState);
+    EXPECT_TRUE(DataFilesStartingWith("kit_state.xml.").empty());
+
+    ASSERT_TRUE(m_gm->AddPlayer("Kit"));
+    EXPECT_TRUE(m_gm->DeletePlayer("Kit"));
+    EXPECT_EQ(ReadText(DataFile("kit_state.xml")), kitState);
+    EXPECT_FALSE(Exists(DataFile("Kit_state.xml")));
+}
+
+// The cases in which a write fails (here the disk is "full": files may not grow
+// past a few bytes): SavePlayers says so, names the file, and every file on
+// disk keeps its old bytes.
+TEST_F(Profiles, FailedSaveAnswersFalseAndChangesNoFile)
+{
+    ASSERT_TRUE(m_gm->AddPlayer("Ann"));
+    ASSERT_TRUE(m_gm->AddPlayer("Bob"));
+    m_gm->SetCurrPlayer("Ann");
+    ASSERT_TRUE(m_gm->SavePlayers());
+    const std::string list = ListText();
+    const std::string ann = ReadText(DataFile("Ann_state.xml"));
+    const std::string bob = ReadText(DataFile("Bob_state.xml"));
+
+    // Files may not grow past the limit: the log stays below it, Ann's new file does not.
+    const size_t limit = m_harness.HtmlLog().size() + 16384;
+    m_gm->GetCurrPlayer()->m_gameState.AddState("level", std::string(limit, 'x'));
+    m_gm->SetCurrPlayer("Bob");
+    struct rlimit old;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    struct rlimit tiny = old;
+    tiny.rlim_cur = limit;
+    signal(SIGXFSZ, SIG_IGN);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &tiny), 0);
+    const bool saved = m_gm->SavePlayers();
+    setrlimit(RLIMIT_FSIZE, &old);
+    signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(ListText(), list);
+    EXPECT_EQ(ReadText(DataFile("Ann_state.xml")), ann);
+    EXPECT_EQ(ReadText(DataFile("Bob_state.xml")), bob);
+    EXPECT_TRUE(DataFilesStartingWith("Ann_state.xml.").empty());
+    EXPECT_TRUE(DataFilesStartingWith("users.xml.").empty());
+    const std::string log = m_harness.HtmlLog();
+    EXPECT_NE(log.find("Profiles: cannot write " + m_harness.SaveFolder() + "data\\Ann_state.xml"),
+              std::string::npos)
+        << log;
+
+    // Room again: the same save goes through.
+    EXPECT_TRUE(m_gm->SavePlayers());
+    Reload();
+    EXPECT_EQ(m_gm->GetCurrPlayer()->name, "Bob");
+    EXPECT_TRUE(m_gm->GetPlayer("Ann")->m_gameState.HasState("level"));
+
+    // A target that cannot be replaced (a folder in its place) fails as well.
+    std::remove(DataFile("users.xml").c_str());
+    ASSERT_EQ(mkdir(DataFile("users.xml").c_str(), 0755), 0);
+    EXPECT_FALSE(m_gm->SavePlayers());
+    EXPECT_TRUE(DataFilesStartingWith("users.xml.").empty());
+    rmdir(DataFile("users.xml").c_str());
+}
+
+// A store a script makes on the current player's file saves the whole file:
+// the preferences stay and the checksum matches, so the profile still loads.
+TEST_F(Profiles, ScriptStoreOnAPlayersFileKeepsTheProfileWhole)
+{
+    ASSERT_TRUE(m_gm->AddPlayer("Ann"));
+    m_gm->SetCurrPlayer("Ann");
+    m_gm->SetMusicVolume(0.25f);
+    ASSERT_TRUE(m_gm->SavePlayers());
+    const std::string path = m_gm->GetCurrPlayer()->m_gameState.GetPath();
+    std::string escaped;
+    for (char c : path)
+        escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+    RunChunk("local s = CGameState('" + escaped + "') s:AddState('script', 'yes') s = nil collectgarbage()");
+    const std::string state = ReadText(DataFile("Ann_state.xml"));
+    EXPECT_NE(state.find("<MusicVolume>0.25</MusicVolume>"), std::string::npos) << state;
+    EXPECT_NE(state.find("<Checksum Value="), std::string::npos) << state;
+
+    Reload();
+    EXPECT_EQ(m_gm->last_players_load_result_, "");
+    ASSERT_EQ(Names(*m_gm), (std::vector<std::string>{"Ann"}));
+    EXPECT_TRUE(m_gm->m_players.front()->m_gameState.HasState("script"));
+    EXPECT_FLOAT_EQ(m_gm->GetMusicVolume(), 0.25f);
+}
+
+// What an interrupted save leaves behind goes at the next start; the files are whole.
+TEST_F(Profiles, TemporariesOfAnInterruptedSaveGoAtTheNextStart)
+{
+    ASSERT_TRUE(m_gm->AddPlayer("Ann"));
+    ASSERT_TRUE(m_gm->SavePlayers());
+    WriteText(DataFile("Ann_state.xml.tmp-a1B2c3"), "<GameState><Data>");
+    WriteText(DataFile("users.xml.tmp-zzzzzz"), "");
+    WriteText(DataFile("users.xml.tmp"), "<Players>");
+    WriteText(DataFile("notes.txt"), "mine");
+    Reload();
+    EXPECT_EQ(Names(*m_gm), (std::vector<std::string>{"Ann"}));
+    EXPECT_TRUE(DataFilesStartingWith("Ann_state.xml.").empty());
+    EXPECT_TRUE(DataFilesStartingWith("users.xml.").empty());
+    EXPECT_EQ(ReadText(DataFile("notes.txt")), "mine");
+    EXPECT_NE(m_harness.HtmlLog().find("removed 3 unfinished temporary file(s)"), std::string::npos);
+}
+
+// A state file changed behind the game's back is kept aside before it is replaced.
+TEST_F(Profiles, StateFileDamagedWhileRunningIsKeptAsideBySave)
+{
+    ASSERT_TRUE(m_gm->AddPlayer("Ann"));
+    ASSERT_TRUE(m_gm->SavePlayers());
+    std::string state = ReadText(DataFile("Ann_state.xml"));
+    ReplaceOnce(state, "<MusicVolume>0.5", "<MusicVolume>0.7");
+    for (const std::string& damaged : {state, std::string("<GameState><Data>")})
+    {
+        WriteText(DataFile("Ann_state.xml"), damaged);
+        ASSERT_TRUE(m_gm->SavePlayers());
+        const std::string copy = KeptCopy("Ann_state.xml");
+        ASSERT_NE(copy, "");
+        EXPECT_EQ(ReadText(DataFile(copy)), damaged);
+        std::remove(DataFile(copy).c_str());
+        Reload();
+        EXPECT_EQ(Names(*m_gm), (std::vector<std::string>{"Ann"}));
+    }
+}
+
+// A FIFO named "users.xml" does not block the start: it counts as missing.
+TEST_F(Profiles, SpecialFileAsTheListIsLikeAMissingList)
+{
+    mkdir(DataFile("").c_str(), 0755);
+    ASSERT_EQ(mkfifo(DataFile("users.xml").c_str(), 0600), 0);
+    alarm(20); // a blocked read ends the test instead of hanging it
+    Reload();
+    alarm(0);
+    EXPECT_EQ(m_gm->last_players_load_result_, "");
+    EXPECT_TRUE(m_gm->m_players.empty());
+    EXPECT_NE(m_harness.HtmlLog().find("is not a regular file"), std::string::npos);
+}
+
 TEST_F(Profiles, AddPlayerStartsFreshAndTakesTheCurrentSettings)
 {
     ASSERT_TRUE(m_gm->AddPlayer("Ann"));
@@ -253,6 +451,10 @@ TEST_F(Profiles, AddPlayerStartsFreshAndTakesTheCurrentSettings)
     ASSERT_TRUE(m_gm->AddPlayer("Zed"));
     SPlayer* zed = m_gm->m_players.back();
     EXPECT_FALSE(zed->m_gameState.HasState("old"));
+    // ... but kept under another name, not deleted.
+    const std::string copy = KeptCopy("Zed_state.xml", "replaced");
+    ASSERT_NE(copy, "");
+    EXPECT_NE(ReadText(DataFile(copy)).find("Name=\"old\""), std::string::npos);
     EXPECT_FLOAT_EQ(zed->m_preferences.m_musicVolume, 0.3f);
     EXPECT_FLOAT_EQ(zed->m_preferences.m_soundVolume, 0.4f);
     EXPECT_FALSE(zed->m_preferences.m_customCursor);
@@ -324,7 +526,8 @@ TEST_F(Profiles, ScriptsReachProfilesAndStores)
         "ok_record = rec:GetSize() == 1 and rec:HasValue('a')\n"
         "local s = CGameState('" + path + "') s:AddState('x', '1') s = nil collectgarbage()\n"
         "ok_save = GM:SavePlayers() and GM:DeletePlayer('Lua') and GM:GetProfilesCount() == 0\n"
-        "local q = CGameState('" + path + "') ok_reload = q:HasState('x') q:Clear()\n");
+        "local q = CGameState('" + path + "') ok_reload = q:HasState('x') q:Clear()\n"
+        "q = nil collectgarbage()\n"); // saved now, not at exit into a folder already removed
     for (const char* name : {"ok_add", "ok_name", "ok_ref", "ok_get", "ok_set", "ok_sets",
                              "ok_remove", "ok_record", "ok_save", "ok_reload"})
         EXPECT_TRUE(GlobalTrue(name)) << name;

@@ -3,6 +3,7 @@
 #include "Framework/Core/SystemFont.h"
 #include "Framework/Core/TextureLoader.h"
 #include "Platform/Hge/Font.h"
+#include "Common/FreshProcess.h"
 #include "ResourceTestSupport.h"
 
 namespace
@@ -97,31 +98,37 @@ TEST_F(ResourceManagerTest, AnUnreadableFileGivesAnEmptyHandleAndIsTriedAgain)
 
 TEST_F(ResourceManagerTest, TheSystemFontNeedsNoDataFileAndStaysLoaded)
 {
-    FontHandle font = Cache()->GetFont("SystemFont");
-    ASSERT_FALSE(font.IsEmpty());
-    hgeFont* f = font.Get();
-    ASSERT_NE(f, nullptr);
-    EXPECT_TRUE(f->IsLoaded());
-    EXPECT_FLOAT_EQ(f->GetHeight(), 32.0f);
-    for (int code = 32; code < 256; ++code)
-        EXPECT_TRUE(f->HasGlyph(static_cast<unsigned char>(code))) << code;
-    EXPECT_GT(f->GetStringWidth("Hello"), f->GetStringWidth("Hi"));
+    // The font is built once per process, on the engine of its first use: an
+    // earlier test's engine (and its textures) may be gone.
+    RunInFreshProcess(
+        [this] {
+            FontHandle font = Cache()->GetFont("SystemFont");
+            ASSERT_FALSE(font.IsEmpty());
+            hgeFont* f = font.Get();
+            ASSERT_NE(f, nullptr);
+            EXPECT_TRUE(f->IsLoaded());
+            EXPECT_FLOAT_EQ(f->GetHeight(), 32.0f);
+            for (int code = 32; code < 256; ++code)
+                EXPECT_TRUE(f->HasGlyph(static_cast<unsigned char>(code))) << code;
+            EXPECT_GT(f->GetStringWidth("Hello"), f->GetStringWidth("Hi"));
 
-    const HTEXTURE tex = f->GetTexture();
-    ASSERT_NE(tex, 0u);
-    EXPECT_EQ(m_hge->Texture_GetWidth(tex), kSystemFontTextureSize);
-    EXPECT_EQ(m_hge->Texture_GetHeight(tex), kSystemFontTextureSize);
-    int covered = 0;
-    for (DWORD pixel : Pixels(tex))
-        covered += GETA(pixel) > 0;
-    EXPECT_GT(covered, 5000) << "glyph shapes are drawn";
+            const HTEXTURE tex = f->GetTexture();
+            ASSERT_NE(tex, 0u);
+            EXPECT_EQ(m_hge->Texture_GetWidth(tex), kSystemFontTextureSize);
+            EXPECT_EQ(m_hge->Texture_GetHeight(tex), kSystemFontTextureSize);
+            int covered = 0;
+            for (DWORD pixel : Pixels(tex))
+                covered += GETA(pixel) > 0;
+            EXPECT_GT(covered, 5000) << "glyph shapes are drawn";
 
-    CValueHolder<hgeFont*>* holder = font.GetHolder();
-    font.Reset();
-    FontHandle again = Cache()->GetFont("SystemFont");
-    EXPECT_EQ(again.GetHolder(), holder);
-    EXPECT_EQ(again.Get(), f);
-    EXPECT_EQ(m_hge->Texture_GetWidth(tex), kSystemFontTextureSize);
+            CValueHolder<hgeFont*>* holder = font.GetHolder();
+            font.Reset();
+            FontHandle again = Cache()->GetFont("SystemFont");
+            EXPECT_EQ(again.GetHolder(), holder);
+            EXPECT_EQ(again.Get(), f);
+            EXPECT_EQ(m_hge->Texture_GetWidth(tex), kSystemFontTextureSize);
+        },
+        [this] { TearDown(); });
 }
 
 TEST_F(ResourceManagerTest, FontsAreReadOnceAndNeverFreed)

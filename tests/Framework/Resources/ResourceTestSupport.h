@@ -13,9 +13,11 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "Common/Sandbox.h"
 #include "Framework/Core/GameLog.h"
 #include "Platform/Engine/HGE.h"
 
@@ -130,17 +132,9 @@ class CResourceTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "fwres-XXXXXX").string();
-        ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
-        m_dir = pattern;
-        for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
-        {
-            const char* old = std::getenv(name);
-            m_saved.push_back({name, old ? old : "", old != nullptr});
-        }
-        setenv("HOME", m_dir.c_str(), 1);
-        setenv("XDG_DATA_HOME", (m_dir + "/data-home").c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (m_dir + "/config-home").c_str(), 1);
+        m_sandbox.reset(new testkit::CSandbox("fwres", testkit::CSandbox::SUBFOLDERS));
+        m_dir = m_sandbox->Path();
+        ASSERT_FALSE(m_dir.empty());
 
         m_hge = hgeCreate(HGE_VERSION);
         ASSERT_NE(m_hge, nullptr);
@@ -154,15 +148,7 @@ protected:
         CGameLog::GetInstance().SetFileName("");
         if (m_hge)
             m_hge->Release();
-        for (const Saved& s : m_saved)
-        {
-            if (s.present)
-                setenv(s.name, s.value.c_str(), 1);
-            else
-                unsetenv(s.name);
-        }
-        std::error_code ignored;
-        std::filesystem::remove_all(m_dir, ignored);
+        m_sandbox.reset();
     }
 
     std::string Path(const std::string& name) const { return m_dir + "/" + name; }
@@ -195,16 +181,8 @@ protected:
     }
 
     HGE* m_hge = nullptr;
+    std::unique_ptr<testkit::CSandbox> m_sandbox;
     std::string m_dir;
     std::string m_logFile;
-
-private:
-    struct Saved
-    {
-        const char* name;
-        std::string value;
-        bool present;
-    };
-    std::vector<Saved> m_saved;
 };
 } // namespace restest

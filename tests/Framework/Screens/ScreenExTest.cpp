@@ -17,6 +17,21 @@ using restest::WritePng;
 class ScreenStackTest : public ScreenFixture
 {
 protected:
+    // No controller is active at the start (an earlier test of the process
+    // may have left one, such as the game manager); the old one comes back.
+    void SetUp() override
+    {
+        ScreenFixture::SetUp();
+        m_savedActive = CScreenController::GetActive();
+        CScreenController::SetActive(nullptr);
+    }
+    void TearDown() override
+    {
+        CScreenController::SetActive(m_savedActive);
+        ScreenFixture::TearDown();
+    }
+    CScreenController* m_savedActive = nullptr;
+
     std::string Stack() const { return Names(m_manager->GetModalStack()); }
 };
 

@@ -34,7 +34,7 @@ protected:
         // The program's teardown order: screens detached, the manager goes
         // with the engine, then Lua collects what it still owns.
         m_controller->DetachAllScreens();
-        delete m_engine->m_entityManager;
+        delete m_engine->m_entityManager; // null when a test deleted it
         m_engine.reset();
         g_engine = nullptr;
         m_controller.reset();
@@ -138,6 +138,35 @@ TEST_F(ScreenScriptTest, AttachedAndCreatedEntitiesBelongToTheManagerOnce)
     EXPECT_EQ(1, LogErrorRows());
     Run("s:Destroy()\ns = nil\ncollectgarbage('collect')");
     Frames(1);
+}
+
+// The manager deletes an attached script-built entity first and Lua
+// collects its variable after: the holder gave the entity up when it was
+// registered, so it reads nothing freed and deletes nothing, not even a new
+// entity that took the freed address.
+TEST_F(ScreenScriptTest, AnAttachedScriptBuiltEntityDeletedByTheManagerIsNotTouchedWhenCollected)
+{
+    Run("s = CreateScreen()\n"
+        "built = AnimEntity()\n"
+        "s:AttachElement(built)\n"
+        "built:Destroy()\n");
+    Frames(2); // merged, then deleted by the manager
+    const int afterDeletion = ZelvoFramework::CCountBase::s_instanceCount;
+    Run("fresh = AnimEntity()\n"
+        "fresh:SetName('fresh')\n"
+        "built = nil\n"
+        "collectgarbage('collect')\n"
+        "assert(fresh:GetName() == 'fresh')\n");
+    EXPECT_EQ(afterDeletion + 1, ZelvoFramework::CCountBase::s_instanceCount);
+    Run("fresh = nil\ncollectgarbage('collect')");
+    EXPECT_EQ(afterDeletion, ZelvoFramework::CCountBase::s_instanceCount);
+
+    // The exit order: the manager goes with the engine, the variable after.
+    Run("built = AnimEntity()\ns:AttachElement(built)");
+    Frames(1);
+    delete m_engine->m_entityManager;
+    m_engine->m_entityManager = nullptr;
+    Run("built = nil\ns = nil\ncollectgarbage('collect')");
 }
 
 TEST_F(ScreenScriptTest, AScreenDestroyedUnfinishedReachesTheScriptFromItsDestructor)

@@ -14,19 +14,22 @@ protected:
         ScriptFixture::SetUp();
         RegisterDelayedCallsBinding();
         m_screenTimer.reset(new Timer());
-        SetCurrentScreenTimerProvider([this] { return m_screenTimer.get(); });
-        SetGameTimerProvider([this] { return &m_gameTimer; });
+        // The game's providers (a game of an earlier test) come back after.
+        m_oldScreenProvider = SetCurrentScreenTimerProvider([this] { return m_screenTimer.get(); });
+        m_oldGameProvider = SetGameTimerProvider([this] { return &m_gameTimer; });
         Run("dcLog = ''");
     }
     void TearDown() override
     {
-        SetCurrentScreenTimerProvider(nullptr);
-        SetGameTimerProvider(nullptr);
+        SetCurrentScreenTimerProvider(m_oldScreenProvider);
+        SetGameTimerProvider(m_oldGameProvider);
         ScriptFixture::TearDown();
     }
 
     std::unique_ptr<Timer> m_screenTimer;
     Timer m_gameTimer;
+    TimerProvider m_oldScreenProvider;
+    TimerProvider m_oldGameProvider;
 };
 
 TEST_F(DelayedCallsTest, ZeroDelayRunsOnTheFirstUpdateAndFindsALaterDefinition)
@@ -39,6 +42,23 @@ TEST_F(DelayedCallsTest, ZeroDelayRunsOnTheFirstUpdateAndFindsALaterDefinition)
     m_screenTimer->Update(0.016f);
     m_screenTimer->Update(0.016f);
     EXPECT_EQ("L", Global("dcLog"));
+    EXPECT_TRUE(m_screenTimer->IsEmpty());
+}
+
+// Scheduled before the first frame, whose frame time is 0.
+TEST_F(DelayedCallsTest, ZeroDelayCallRunsOnceWhenTheFirstFrameTakesNoTime)
+{
+    Run("GTimerDoString(\"dcLog = dcLog .. 'G'\", 0)\nTimerDoString(\"dcLog = dcLog .. 'S'\", 0, nil)");
+    m_gameTimer.Update(0.0f);
+    m_screenTimer->Update(0.0f);
+    EXPECT_EQ("GS", Global("dcLog"));
+    for (float dt : {0.0f, 0.016f, 0.0f})
+    {
+        m_gameTimer.Update(dt);
+        m_screenTimer->Update(dt);
+    }
+    EXPECT_EQ("GS", Global("dcLog"));
+    EXPECT_TRUE(m_gameTimer.IsEmpty());
     EXPECT_TRUE(m_screenTimer->IsEmpty());
 }
 

@@ -147,14 +147,16 @@ TEST_F(ScriptBindingTest, StartupListDeclaresItsClassesInOrderAndNothingOfLaterS
     for (size_t i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].number, list[i].number) << list[i].function;
 
-    EXPECT_EQ("Timer", DeclaredName<Timer>(L));
-    EXPECT_EQ("CEntity", DeclaredName<CEntity>(L));
-    Run("assert(CEntity ~= nil)\n"
-        "assert(GM == nil and APP == nil and play_field == nil)\n");
-    // Idempotent: a second run declares nothing twice (a duplicate method
-    // would make every call ambiguous).
-    RunStartupRegistrations();
-    Run("local s = TestSprite()\ns:SetX(1)\nassert(s:GetX() == 1)");
+    InFreshScriptState([this] {
+        EXPECT_EQ("Timer", DeclaredName<Timer>(L));
+        EXPECT_EQ("CEntity", DeclaredName<CEntity>(L));
+        Run("assert(CEntity ~= nil)\n"
+            "assert(GM == nil and APP == nil and play_field == nil)\n");
+        // Idempotent: a second run declares nothing twice (a duplicate method
+        // would make every call ambiguous).
+        RunStartupRegistrations();
+        Run("local s = TestSprite()\ns:SetX(1)\nassert(s:GetX() == 1)");
+    });
 }
 
 TEST_F(ScriptBindingTest, DerivedObjectsReachInheritedMethodsAndArriveAsTheirMostDerivedClass)
@@ -182,15 +184,18 @@ TEST_F(ScriptBindingTest, DerivedObjectsReachInheritedMethodsAndArriveAsTheirMos
 
 TEST_F(ScriptBindingTest, VectorResultsBeforeTheVectorClassAreScriptErrors)
 {
-    Run("local e = CreateTestSprite()\n"
-        "local ok, message = pcall(function() return e:GetPosition() end)\n"
-        "assert(not ok)\n"
-        "ok = pcall(function() return e:GetPos() end)\n"
-        "assert(not ok)\n"
-        "vecEntity = e\n");
-    m_manager->DoString("vecEntity:GetPos()");
-    EXPECT_EQ(1u, m_lines.size());
-    EXPECT_EQ(1, LogErrorRows());
+    InFreshScriptState([this] {
+        Run("local e = CreateTestSprite()\n"
+            "local ok, message = pcall(function() return e:GetPosition() end)\n"
+            "assert(not ok)\n"
+            "ok = pcall(function() return e:GetPos() end)\n"
+            "assert(not ok)\n"
+            "vecEntity = e\n");
+        m_manager->DoString("vecEntity:GetPos()");
+        EXPECT_EQ(1u, m_lines.size());
+        EXPECT_EQ(1, LogErrorRows());
+        Run("vecEntity = nil");
+    });
 }
 
 TEST_F(ScriptBindingTest, FactoryResultOutlivesTheScriptsLastReference)

@@ -12,6 +12,7 @@ extern "C" {
 #include <lua.h>
 }
 
+#include "Common/FreshProcess.h"
 #include "Framework/Core/GameLog.h"
 #include "Framework/Core/TempFolder.h"
 #include "Framework/Script/Registrations.h"
@@ -63,6 +64,17 @@ protected:
         std::string value = text ? text : (lua_isnil(L, -1) ? "<nil>" : "<not a string>");
         lua_pop(L, 1);
         return value;
+    }
+
+    // body where the script state holds only the start-up declarations,
+    // whatever other tests of this process declared: in a fresh process
+    // (Common/FreshProcess.h), torn down there.
+    void InFreshScriptState(const std::function<void()>& body)
+    {
+        RunInFreshProcess(body, [this] {
+            TearDown();
+            m_temp.~CTempFolder();
+        });
     }
 
     CTempFolder m_temp;

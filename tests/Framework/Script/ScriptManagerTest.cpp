@@ -159,3 +159,45 @@ TEST_F(ScriptFixture, WorkerThreadAndMainThreadShareTheStateSafely)
     EXPECT_EQ("2000", Global("smMainRuns"));
     EXPECT_TRUE(m_lines.empty());
 }
+
+TEST_F(ScriptFixture, AnErrorRowShowsTheScriptsMessageAsText)
+{
+    m_manager->DoString("x = (");
+    const std::string text = ReadFileBytes(m_logFile);
+    EXPECT_NE(text.find("near '&lt;eof&gt;'"), std::string::npos) << text;
+    EXPECT_EQ(text.find("<eof>"), std::string::npos);
+}
+
+TEST_F(ScriptFixture, AScriptPastTheMemoryBudgetGetsNotEnoughMemoryAndTheStateLivesOn)
+{
+    const size_t oldLimit = m_manager->GetMemoryLimit();
+    m_manager->SetMemoryLimit(m_manager->GetMemoryUsed() + (size_t(16) << 20));
+    Run("function SmGrow() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 4096) .. i end end");
+    ZelvoFramework::CEntity console;
+    struct SCase
+    {
+        const char* what;
+        std::function<void()> call;
+    };
+    // Lua raises this failure without the message handler: every entry reports it itself.
+    const std::vector<SCase> cases = {
+        {"DoString", [&] { m_manager->DoString("SmGrow()"); }},
+        {"CallFunction", [&] { m_manager->CallFunction("SmGrow"); }},
+        {"CallStringFunction", [&] { m_manager->CallStringFunction(&console, "SmGrow", "x"); }},
+    };
+    for (const SCase& c : cases)
+    {
+        m_lines.clear();
+        m_shown = 0;
+        const int rowsBefore = LogErrorRows();
+        c.call();
+        ASSERT_EQ(1u, m_lines.size()) << c.what;
+        EXPECT_NE(std::string::npos, m_lines[0].find("not enough memory")) << c.what << ": " << m_lines[0];
+        EXPECT_EQ(1, m_shown) << c.what;
+        EXPECT_EQ(rowsBefore + 1, LogErrorRows()) << c.what;
+        // What the script held is freed: the next script runs.
+        EXPECT_LT(m_manager->GetMemoryUsed(), m_manager->GetMemoryLimit() - (size_t(8) << 20)) << c.what;
+        Run("local t = {} for i = 1, 1000 do t[i] = i end");
+    }
+    m_manager->SetMemoryLimit(oldLimit);
+}

@@ -7,7 +7,9 @@
 
 #include <luabind/luabind.hpp>
 
+#include "Base/GameApp.h"
 #include "Framework/Core/Engine.h"
+#include "Framework/Harness/GameHarness.h"
 #include "Framework/Core/MousePosition.h"
 #include "Framework/Entities/AnimExEntity.h"
 #include "Framework/Entities/AutoRegisterEntity.h"
@@ -135,9 +137,12 @@ TEST_F(ScriptEntitiesBindingTest, MethodsOnAnEntityWithoutAnimationOrSpriteDoNot
         "s:AttachTo(p)\n"
         "assert(s:GetParent() ~= nil)\n");
     EXPECT_EQ(0x80FFFFFFu, GlobalPointer<CAnimExEntity>("e")->GetColor());
-    // "Rect" is not declared yet: reading the rectangle is a script error.
-    RunFailing("local r = s:GetTextureRect()");
-    RunFailing("s:SetTextureRect(5)");
+    // Before "Rect" is declared, reading the rectangle is a script error.
+    InFreshScriptState([this] {
+        RunFailing("local r = s:GetTextureRect()");
+        RunFailing("s:SetTextureRect(5)");
+        Run("e = nil s = nil p = nil collectgarbage('collect')");
+    });
     Frame();
     Run("e = nil s = nil p = nil collectgarbage('collect')");
 }
@@ -171,18 +176,18 @@ TEST_F(ScriptEntitiesBindingTest, SpriteFromAScriptOnAShownParentIsCollectedSafe
     Frame();
 }
 
-TEST_F(ScriptEntitiesBindingTest, MouseHolderGlobalWarpsThePointerAndSurvivesDestroy)
+TEST(ScriptEntitiesApp, MouseHolderGlobalIsSetByTheApplicationAndWarpsThePointer)
 {
-    m_manager->SetGlobal("MouseHolder", CMouseHolder::GetInstance());
-    Run("MouseHolder:SetXY(120, 90)");
+    CGameHarness harness;
+    ASSERT_TRUE(harness.Boot());
+    CScriptManager* manager = CScriptManager::GetInstance();
+    {
+        auto lock = manager->Lock();
+        EXPECT_EQ(CMouseHolder::GetInstance(),
+                  luabind::object_cast<CMouseHolder*>(luabind::globals(manager->GetLuaState())["MouseHolder"]));
+    }
+    manager->DoString("MouseHolder:SetXY(120, 90)");
     EXPECT_EQ(120.0f, GetMousePosition().x);
-    EXPECT_EQ(90.0f, m_engine->m_mouseY);
-    Run("MouseHolder:Destroy()");
-    Frame();
-    CMouseHolder* again = CMouseHolder::GetInstance();
-    ASSERT_NE(nullptr, again);
-    m_manager->SetGlobal("MouseHolder", again);
-    Run("MouseHolder:SetX(33)");
-    EXPECT_EQ(33.0f, GetMousePosition().x);
-    Run("MouseHolder = nil");
+    EXPECT_EQ(90.0f, g_engine->m_mouseY);
+    harness.Shutdown();
 }

@@ -84,7 +84,14 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"RepeatIntervalLandingOnZeroRestartsWithoutRun", 0.0f, -1.0f, true, 0.5f, 0.25f,
              {1, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
         Case{"RepeatZeroIntervalWaitsForever", 0.0f, -1.0f, true, 0.0f, 0.25f, {1, 0, 0, 0, 0},
-             0}),
+             0},
+        // Frames of 0 s (the engine's first frame) use up no duration, yet
+        // the run at a remaining duration of 0 is the last one.
+        Case{"SingleRunInZeroFramesRunsOnce", 0.0f, -1.0f, false, 0.0f, 0.0f, {1, 0, 0}, 2},
+        Case{"ZeroDurationInZeroFramesRunsOnce", 0.0f, 0.0f, false, 0.0f, 0.0f, {1, 0, 0}, 2},
+        Case{"RepeatInZeroFramesRunsOnce", 0.0f, -1.0f, true, 0.5f, 0.0f, {1, 0, 0, 0}, 0},
+        Case{"PositiveDurationInZeroFramesRunsEveryFrame", 0.0f, 0.2f, false, 0.0f, 0.0f,
+             {1, 1, 1, 1}, 0}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(Timer, ForeverKeepsItsDurationAndStopsOnlyAtClear)

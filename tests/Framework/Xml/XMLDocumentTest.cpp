@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "../Core/TempFolder.h"
 #include "Platform/Files/FileSystem.h"
 
@@ -306,12 +309,59 @@ TEST_F(XmlFiles, LoadTakesOnlyElementsAndLeadingText)
     EXPECT_EQ("<raw>", E(root->GetElementList()[2])->m_text);
 }
 
-TEST_F(XmlFiles, LoadResolvesNamesWithoutRegardToCase)
+// The documents are the program's own files: another file whose name differs
+// only in case is never read in their place.
+TEST_F(XmlFiles, LoadReadsTheExactName)
 {
     WriteFileBytes(m_temp / "Data/Users.xml", "<Players/>");
     XMLDocument document("Empty");
-    EXPECT_TRUE(document.Load(m_temp.Path() + "\\data\\users.XML"));
+    EXPECT_FALSE(document.Load(m_temp.Path() + "\\data\\users.XML"));
+    EXPECT_EQ(2, document.GetErrorId());
+    EXPECT_TRUE(document.Load(m_temp.Path() + "\\Data\\Users.xml"));
     EXPECT_EQ("Players", E(document.GetRoot())->GetName());
+}
+
+// A FIFO would block the reader until a writer came: it reads as missing.
+TEST_F(XmlFiles, SpecialFileLoadsLikeAMissingOne)
+{
+    const std::string path = m_temp / "users.xml";
+    ASSERT_EQ(0, mkfifo(path.c_str(), 0600));
+    XMLDocument document("Kept");
+    alarm(20); // a blocked read ends the test instead of hanging it
+    EXPECT_FALSE(document.Load(path));
+    alarm(0);
+    EXPECT_EQ(2, document.GetErrorId());
+    EXPECT_EQ("<Kept/>", E(document.GetRoot())->GetString(""));
+}
+
+// Texts keep their blanks: what was saved loads back the same.
+TEST_F(XmlFiles, TextsKeepTheirEdgeAndInnerBlanks)
+{
+    const std::string texts[] = {" x", "x ", "  two  blanks  ", " 0.5", "tab\t edge "};
+    XMLDocument saved("Root");
+    for (const std::string& text : texts)
+        E(saved.GetRoot())->AddChild(NewElement("V", text));
+    RefCountedHolder mixed = NewElement("Mixed", " lead ");
+    E(mixed)->AddChild(NewElement("Inner", " in "));
+    E(saved.GetRoot())->AddChild(mixed);
+    const std::string path = m_temp / "blanks.xml";
+    ASSERT_TRUE(saved.Save(path));
+
+    XMLDocument loaded("Empty");
+    ASSERT_TRUE(loaded.Load(path));
+    const auto& children = E(loaded.GetRoot())->GetElementList();
+    ASSERT_EQ(6u, children.size());
+    for (size_t i = 0; i < 5; ++i)
+        EXPECT_EQ(texts[i], E(children[i])->m_text) << i;
+    EXPECT_EQ(" lead ", E(children[5])->m_text);
+    EXPECT_EQ(" in ", E(E(children[5])->GetElementList()[0])->m_text);
+    EXPECT_EQ(E(saved.GetRoot())->GetString(""), E(loaded.GetRoot())->GetString(""));
+
+    // A hand-made layout: the blanks before the first child are layout, not text.
+    WriteFileBytes(path, "<R>lead\n  <C> c </C>\n</R>");
+    ASSERT_TRUE(loaded.Load(path));
+    EXPECT_EQ("lead", E(loaded.GetRoot())->m_text);
+    EXPECT_EQ(" c ", E(E(loaded.GetRoot())->GetElementList()[0])->m_text);
 }
 
 TEST_F(XmlFiles, FailedLoadKeepsTheRoot)
@@ -375,6 +425,12 @@ TEST_F(XmlFiles, UnwritableTargetFailsCleanly)
     std::filesystem::create_directories(m_temp / "taken.xml");
     EXPECT_FALSE(document.Save(m_temp / "taken.xml"));
     EXPECT_TRUE(std::filesystem::is_directory(m_temp / "taken.xml"));
-    EXPECT_FALSE(std::filesystem::exists(m_temp / "taken.xml.tmp"));
+    int entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(m_temp.Path()))
+    {
+        (void)entry;
+        ++entries;
+    }
+    EXPECT_EQ(2, entries); // "plain" and "taken.xml": no temporary beside them
 }
 } // namespace

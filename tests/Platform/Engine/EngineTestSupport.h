@@ -1,6 +1,6 @@
 #pragma once
 // Shared by the engine and input tests: a private temporary folder per test
-// process (also the per-user folders), and an engine fixture on a small window
+// process (also the per-user folders, removed at exit), and an engine fixture on a small window
 // with the manual clock.
 #include <gtest/gtest.h>
 
@@ -12,22 +12,16 @@
 #include <unistd.h>
 
 #include "Platform/Engine/HGE.h"
+#include "Common/Sandbox.h"
 #include "Platform/Test/TestApi.h"
 
 namespace enginetest
 {
 inline const std::string& TempDir()
 {
-    static const std::string dir = []
-    {
-        char tmpl[] = "/tmp/engine-test-XXXXXX";
-        const char* made = mkdtemp(tmpl);
-        std::string d = made ? made : "/tmp";
-        setenv("XDG_DATA_HOME", (d).c_str(), 1);
-        setenv("XDG_CONFIG_HOME", (d).c_str(), 1);
-        setenv("HOME", d.c_str(), 1);
-        return d;
-    }();
+    // Removed at the process's exit, with everything the tests made in it.
+    static const testkit::CSandbox sandbox("engine-test");
+    static const std::string dir = sandbox.Path().empty() ? std::string("/nonexistent") : sandbox.Path();
     return dir;
 }
 

@@ -3,7 +3,11 @@
 #include "TempFolder.h"
 
 #include <atomic>
+#include <regex>
 #include <thread>
+
+#include <dirent.h>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -25,9 +29,109 @@ class FileSystemTest : public ::testing::Test
 {
 protected:
     void SetUp() override { InvalidateCache(); }
+    std::vector<std::string> Entries(const std::string& folder = "") const
+    {
+        std::vector<std::string> names;
+        if (DIR* dir = opendir(m_temp.Native(folder.empty() ? "." : folder).c_str()))
+        {
+            while (struct dirent* entry = readdir(dir))
+                if (entry->d_name[0] != '.')
+                    names.push_back(entry->d_name);
+            closedir(dir);
+        }
+        std::sort(names.begin(), names.end());
+        return names;
+    }
     CTempFolder m_temp;
 };
 } // namespace
+
+// A FIFO, a folder or a device is never opened for reading: it reads like a
+// missing file, at once (a FIFO would otherwise block until a writer came).
+TEST_F(FileSystemTest, OnlyRegularFilesAreRead)
+{
+    m_temp.Dir("data");
+    ASSERT_EQ(mkfifo(m_temp.Native("data/users.xml").c_str(), 0600), 0);
+    std::vector<unsigned char> bytes{1};
+    struct Case
+    {
+        const char* path;
+    } cases[] = {{"data/users.xml"}, {"DATA/Users.XML"}, {"data"}, {"/dev/null"}};
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(ReadWholeFile(c.path, bytes)) << c.path;
+        EXPECT_FALSE(ReadWholeFileExact(c.path, bytes)) << c.path;
+        EXPECT_EQ(OpenFile(c.path, "rb"), nullptr) << c.path;
+        EXPECT_EQ(OpenFile(c.path, "rt"), nullptr) << c.path;
+        EXPECT_EQ(OpenFile(c.path, "r+b"), nullptr) << c.path;
+        EXPECT_FALSE(FileExists(c.path)) << c.path;
+        EXPECT_FALSE(CopyFile(c.path, "copy")) << c.path;
+    }
+    EXPECT_EQ(bytes, std::vector<unsigned char>{1});
+    EXPECT_TRUE(EntryExists("data/users.xml"));
+
+    m_temp.Write("data/plain.xml", "x");
+    EXPECT_TRUE(ReadWholeFileExact("data/plain.xml", bytes));
+    EXPECT_FALSE(ReadWholeFileExact("data/Plain.xml", bytes)); // exact: no case resolution
+    EXPECT_TRUE(ReadWholeFile("data/Plain.xml", bytes));
+}
+
+TEST_F(FileSystemTest, ReplaceFileWritesWholeFilesAndLeavesNoTemporary)
+{
+    m_temp.Write("state.xml", "old");
+    ASSERT_TRUE(ReplaceFile("state.xml", "new", 3));
+    EXPECT_EQ(m_temp.Read("state.xml"), "new");
+    EXPECT_EQ(Entries(), std::vector<std::string>{"state.xml"});
+
+    // Two temporaries for one target never share a name; only a commit replaces it.
+    const std::string a = WriteTemporary("state.xml", "A", 1);
+    const std::string b = WriteTemporary("state.xml", "B", 1);
+    ASSERT_FALSE(a.empty());
+    ASSERT_FALSE(b.empty());
+    EXPECT_NE(a, b);
+    EXPECT_TRUE(std::regex_match(a, std::regex(".*/?state\\.xml\\.tmp-[A-Za-z0-9]{6}"))) << a;
+    EXPECT_EQ(m_temp.Read("state.xml"), "new");
+    EXPECT_TRUE(CommitTemporary(b, "state.xml"));
+    EXPECT_EQ(m_temp.Read("state.xml"), "B");
+
+    // A target that cannot be replaced (a folder) keeps everything and drops the temporary.
+    m_temp.Dir("taken.xml");
+    EXPECT_FALSE(ReplaceFile("taken.xml", "x", 1));
+    // Nowhere to write: nothing is made.
+    EXPECT_EQ(WriteTemporary("nofolder/x.xml", "x", 1), "");
+
+    // What a crash leaves behind is removed; other files stay.
+    m_temp.Write("users.xml.tmp", "legacy");
+    m_temp.Write("keep.tmp-1", "not ours");
+    m_temp.Write("keep.tmpfile", "not ours");
+    m_temp.Dir("dir.tmp-abcdef");
+    EXPECT_EQ(RemoveLeftoverTemporaries(m_temp.Path()), 2); // a and users.xml.tmp
+    EXPECT_EQ(Entries(), (std::vector<std::string>{"dir.tmp-abcdef", "keep.tmp-1", "keep.tmpfile",
+                                                   "state.xml", "taken.xml"}));
+}
+
+TEST_F(FileSystemTest, MoveAsideNeverReplacesAFile)
+{
+    m_temp.Write("users.xml", "damaged 1");
+    const std::string first = MoveAside("users.xml", "damaged");
+    EXPECT_TRUE(std::regex_match(first, std::regex("users\\.xml\\.damaged-\\d{8}-\\d{6}"))) << first;
+    m_temp.Write("users.xml", "damaged 2");
+    std::string second = MoveAside("users.xml", "damaged");
+    // Within the same second the name is taken: a number is added.
+    if (second.size() == first.size())
+        SUCCEED() << "the clock moved on";
+    else
+        EXPECT_TRUE(std::regex_match(second, std::regex("users\\.xml\\.damaged-\\d{8}-\\d{6}-2"))) << second;
+    EXPECT_EQ(m_temp.Read(first), "damaged 1");
+    EXPECT_EQ(m_temp.Read(second), "damaged 2");
+    EXPECT_FALSE(EntryExists("users.xml"));
+    EXPECT_EQ(MoveAside("users.xml", "damaged"), ""); // nothing there
+
+    EXPECT_TRUE(RemoveFile("gone.xml"));
+    m_temp.Write("Kit_state.xml", "k");
+    EXPECT_TRUE(RemoveFile("kit_state.xml")); // exact: the other name is untouched
+    EXPECT_EQ(m_temp.Read("Kit_state.xml"), "k");
+}
 
 TEST(PathText, NormalizeAndAbsolute)
 {

@@ -29,6 +29,7 @@ protected:
         m_temp.Write("data/lua/bad.lua", "x = = 1\n");
         m_temp.Write("data/lua/fails.lua", "#!/usr/bin/lua\nerror('boom')\n");
         m_temp.Write("data/lua/lines.txt", "one\ntwo\n");
+        mkfifo(m_temp.Native("data/lua/pipe.lua").c_str(), 0600);
         L = luaL_newstate();
         luaL_openlibs(L);
         InstallLuaFileHooks(L);
@@ -71,6 +72,16 @@ TEST_F(LuaFileHooksTest, DoFileAndLoadFileFindWronglyCasedNames)
     EXPECT_EQ(Global("src"), "@Data/Lua/GameInit.lua");
 }
 
+TEST_F(LuaFileHooksTest, SpecialFilesAreNotOpenedForReading)
+{
+    // A FIFO would block io.open until a writer came.
+    ASSERT_EQ(Run("f, msg = io.open('Data/Lua/Pipe.lua') ok = f == nil"), "");
+    EXPECT_EQ(Global("msg"), "Data/Lua/Pipe.lua: not a regular file");
+    ASSERT_EQ(Run("d = io.open('data/lua', 'r')"), "");
+    EXPECT_EQ(Global("d"), "<not a string>");
+    EXPECT_NE(Run("for l in io.lines('data/lua/pipe.lua') do end"), "");
+}
+
 TEST_F(LuaFileHooksTest, ErrorsNameTheOriginalPath)
 {
     EXPECT_EQ(Run("dofile('data/Lua/Missing.lua')"), "cannot open data/Lua/Missing.lua: No such file or directory");
@@ -93,7 +104,8 @@ TEST_F(LuaFileHooksTest, LoadLuaFileReturnCodes)
     const SCase cases[] = {
         {"Data/Lua/GameInit.lua", 0, nullptr},
         {"data/lua/nothing.lua", LUA_ERRFILE, "cannot open data/lua/nothing.lua"},
-        {"data/LUA", LUA_ERRFILE, "cannot read data/LUA"}, // a folder
+        {"data/LUA", LUA_ERRFILE, "cannot open data/LUA"}, // a folder
+        {"data/lua/pipe.lua", LUA_ERRFILE, "cannot open data/lua/pipe.lua"}, // a FIFO: no wait
         {"DATA/lua/bad.lua", LUA_ERRSYNTAX, "DATA/lua/bad.lua:1:"},
     };
     for (const SCase& c : cases)

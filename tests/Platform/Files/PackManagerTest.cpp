@@ -130,6 +130,53 @@ TEST_F(PackManagerTest, BadFilesAreRefused)
     EXPECT_FALSE(m_packs.Read("a.txt", out));
 }
 
+// Sizes in a central directory entry that no archive of this length can hold are
+// refused before anything is allocated for them, for every kind of entry.
+TEST_F(PackManagerTest, SizesTheArchiveCannotHoldAreRefusedBeforeAllocating)
+{
+    const std::string standard(reinterpret_cast<const char*>(kStandardPack), sizeof kStandardPack);
+    std::vector<size_t> central; // offsets of the central directory entries, in file order
+    for (size_t at = standard.find("PK\x01\x02"); at != std::string::npos; at = standard.find("PK\x01\x02", at + 4))
+        central.push_back(at);
+    ASSERT_EQ(3u, central.size()); // List.txt (deflated, encrypted), Data/Stored.bin (stored, encrypted), Open.txt
+    auto put32 = [](std::string& s, size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            s[at + i] = static_cast<char>(v >> (8 * i));
+    };
+    struct Case
+    {
+        const char* what;
+        int entry;
+        uint32_t compressed, uncompressed; // 0: left as it is
+        const char* read;
+    };
+    const Case cases[] = {
+        {"encrypted deflated entry claiming 560 MB of stored bytes", 0, 560u << 20, 0, "list.txt"},
+        {"encrypted stored entry claiming more than it stores", 1, 0, 100u << 20, "data/stored.bin"},
+        {"encrypted stored entry claiming 400 MB both ways", 1, 400u << 20, 400u << 20, "data/stored.bin"},
+        {"plain stored entry claiming 400 MB both ways", 2, 400u << 20, 400u << 20, "open.txt"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::string damaged = standard;
+        if (c.compressed)
+            put32(damaged, central[c.entry] + 20, c.compressed);
+        if (c.uncompressed)
+            put32(damaged, central[c.entry] + 24, c.uncompressed);
+        m_temp.Write("damaged.zip", damaged);
+        CPackManager packs;
+        InvalidateCache();
+        ASSERT_TRUE(packs.Attach("damaged.zip", "opensesame"));
+        std::vector<unsigned char> out;
+        testing::internal::CaptureStderr();
+        EXPECT_FALSE(packs.Read(c.read, out));
+        const std::string said = testing::internal::GetCapturedStderr();
+        EXPECT_NE(std::string::npos, said.find("inconsistent sizes")) << said;
+        EXPECT_TRUE(out.empty());
+    }
+}
+
 TEST_F(PackManagerTest, PacksSearchedInAttachOrderAndRemovable)
 {
     ASSERT_TRUE(MakeZip("first.zip", {{"shared.txt", "first", nullptr, 0}}));

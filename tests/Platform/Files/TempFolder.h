@@ -5,22 +5,21 @@
 #include <cstdlib>
 #include <string>
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "Common/Sandbox.h"
+
 class CTempFolder
 {
 public:
-    explicit CTempFolder(bool enter = true)
+    explicit CTempFolder(bool enter = true) : m_folder("files_test")
     {
-        std::string pattern = "/tmp/files_test_" + std::to_string(getpid()) + "_XXXXXX";
-        char* made = mkdtemp(&pattern[0]);
-        if (!made)
+        m_path = m_folder.Path();
+        if (m_path.empty())
             ADD_FAILURE() << "mkdtemp failed";
-        m_path = pattern;
         if (enter)
         {
             char buffer[4096];
@@ -34,7 +33,6 @@ public:
     {
         if (!m_oldDirectory.empty() && chdir(m_oldDirectory.c_str()) != 0)
             ADD_FAILURE() << "chdir back failed";
-        nftw(m_path.c_str(), Remove, 16, FTW_DEPTH | FTW_PHYS);
     }
     CTempFolder(const CTempFolder&) = delete;
     CTempFolder& operator=(const CTempFolder&) = delete;
@@ -53,15 +51,9 @@ public:
     }
     std::string Read(const std::string& name) const
     {
-        std::string bytes;
-        FILE* f = fopen(Native(name).c_str(), "rb");
-        if (!f)
+        if (!testkit::Exists(Native(name)))
             return "<missing>";
-        int c;
-        while ((c = fgetc(f)) != EOF)
-            bytes.push_back(static_cast<char>(c));
-        fclose(f);
-        return bytes;
+        return testkit::ReadFile(Native(name));
     }
     bool Exists(const std::string& name) const
     {
@@ -70,7 +62,7 @@ public:
     }
 
 private:
-    static int Remove(const char* path, const struct stat*, int, struct FTW*) { return ::remove(path); }
+    testkit::CTempDir m_folder; // removed last, after the way back out
     std::string m_path;
     std::string m_oldDirectory;
 };

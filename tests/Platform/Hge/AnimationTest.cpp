@@ -157,3 +157,44 @@ TEST_F(AnimationTest, SetFramesKeepsAtLeastOneAndCopiesAreDeep)
     EXPECT_EQ(copy.GetFrame(), 0);
     EXPECT_FALSE(copy.IsPlaying());
 }
+
+// One long update lands where as many single-frame updates land, in every mode,
+// and stays a few steps of work whatever the counts.
+TEST_F(AnimationTest, OneLongUpdateEqualsManyShortOnes)
+{
+    const int modes[] = {HGEANIM_FWD | HGEANIM_LOOP,    HGEANIM_REV | HGEANIM_LOOP,
+                         HGEANIM_FWD | HGEANIM_NOLOOP,  HGEANIM_REV | HGEANIM_NOLOOP,
+                         HGEANIM_PINGPONG | HGEANIM_LOOP, HGEANIM_PINGPONG | HGEANIM_NOLOOP,
+                         HGEANIM_PINGPONG | HGEANIM_REV | HGEANIM_LOOP};
+    for (int mode : modes)
+        for (int frames : {1, 2, 5})
+            for (int steps = 1; steps <= 23; ++steps)
+            {
+                hgeAnimation slow(0, frames, 1, 0, 0, 8, 8), fast(0, frames, 1, 0, 0, 8, 8);
+                for (hgeAnimation* a : {&slow, &fast})
+                {
+                    a->SetMode(mode);
+                    a->Play();
+                }
+                for (int i = 0; i < steps; ++i)
+                    slow.Update(1.0f);
+                fast.Update(float(steps));
+                EXPECT_EQ(slow.GetFrame(), fast.GetFrame()) << mode << " " << frames << " " << steps;
+                EXPECT_EQ(slow.IsPlaying(), fast.IsPlaying()) << mode << " " << frames << " " << steps;
+            }
+}
+
+TEST_F(AnimationTest, HugeFrameCountsAndRatesCostBoundedWork)
+{
+    for (int mode : {HGEANIM_FWD | HGEANIM_LOOP, HGEANIM_PINGPONG | HGEANIM_LOOP, HGEANIM_FWD | HGEANIM_NOLOOP,
+                     HGEANIM_PINGPONG | HGEANIM_NOLOOP})
+    {
+        hgeAnimation anim(0, 2147483647, 3e38f, 0, 0, 1e-30f, 8);
+        anim.SetMode(mode);
+        anim.Play();
+        for (int i = 0; i < 10; ++i)
+            anim.Update(0.5f); // each would be billions of single steps
+        EXPECT_GE(anim.GetFrame(), 0);
+        EXPECT_LT(anim.GetFrame(), 2147483647);
+    }
+}

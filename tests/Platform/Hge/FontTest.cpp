@@ -198,6 +198,19 @@ TEST_F(FontTest, LineFeedMovesDownByWholePixels)
     }
 }
 
+TEST_F(FontTest, HugeScaleOrSpacingKeepsTheLineStepDefined)
+{
+    hgeFont font("data/Font/main.fnt");
+    for (float spacing : {3e38f, -3e38f, 1e7f})
+    {
+        engine().quads.clear();
+        font.SetSpacing(spacing);
+        font.Render(0, 10, HGETEXT_LEFT, "A\nA");
+        ASSERT_EQ(engine().quads.size(), 2u);
+        EXPECT_FLOAT_EQ(engine().quads[1].v[0].y, spacing > 0 ? 10 + 1e6f : 10 - 1e6f) << spacing;
+    }
+}
+
 TEST_F(FontTest, PrintfFormatsIntoA1023CharacterBuffer)
 {
     hgeFont font("data/Font/main.fnt");

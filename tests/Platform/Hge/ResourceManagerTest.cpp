@@ -121,8 +121,13 @@ TEST_F(ResourceManagerTest, SameNameSameObjectUndeclaredNullCaseSensitive)
     EXPECT_EQ(rm.GetSprite(nullptr), nullptr);
     EXPECT_EQ(rm.GetAnimation("Cursor"), nullptr) << "types have their own names";
     EXPECT_EQ(rm.GetFont("Nothing"), nullptr);
-    EXPECT_EQ(rm.GetAnimation("CursorDefault"), rm.GetAnimation("CursorDefault"));
-    EXPECT_EQ(rm.GetFont("Main"), rm.GetFont("Main"));
+    // One object per name: found, and the same one every time.
+    hgeAnimation* animation = rm.GetAnimation("CursorDefault");
+    ASSERT_NE(animation, nullptr);
+    EXPECT_EQ(rm.GetAnimation("CursorDefault"), animation);
+    hgeFont* font = rm.GetFont("Main");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(rm.GetFont("Main"), font);
 }
 
 TEST_F(ResourceManagerTest, AnimationsFontsParticlesAndTables)
@@ -235,6 +240,37 @@ TEST_F(ResourceManagerTest, MalformedOrMissingScriptsKeepWhatCameBefore)
     EXPECT_TRUE(engine().Logged("nowhere.res"));
     EXPECT_EQ(none.GetSprite("Fine"), nullptr);
     EXPECT_TRUE(none.Precache());
+}
+
+// Numbers outside their range are logged and the defaults kept, so no later
+// update or conversion meets them.
+TEST_F(ResourceManagerTest, NumbersOutOfRangeAreLoggedAndTheDefaultKept)
+{
+    engine().AddFile("range.res",
+                     "Texture t { filename = a.png }\n"
+                     "Animation Huge { texture = t; rect = 0,0,8,8; frames = 2147483647; fps = 3e38 }\n"
+                     "Animation Fine { texture = t; rect = 0,0,8,8; frames = 4; fps = 1000 }\n"
+                     "Sprite Far { texture = t; rect = 0,0,1e9,8; hotspot = 1e30,0 }\n"
+                     "Font F { filename = data/Font/main.fnt; spacing = 0xFFFFFFFF; scale = 1e20 }\n");
+    engine().AddImage("a.png", 64, 64);
+    hgeResourceManager rm("range.res");
+    hgeAnimation* huge = rm.GetAnimation("Huge");
+    ASSERT_NE(huge, nullptr);
+    EXPECT_EQ(huge->GetFrames(), 1);
+    EXPECT_EQ(huge->GetSpeed(), 0.0f);
+    EXPECT_TRUE(engine().Logged("Huge.frames = 2147483647"));
+    EXPECT_TRUE(engine().Logged("Huge.fps = 3e38"));
+    hgeAnimation* fine = rm.GetAnimation("Fine");
+    ASSERT_NE(fine, nullptr);
+    EXPECT_EQ(fine->GetFrames(), 4);
+    EXPECT_EQ(fine->GetSpeed(), 1000.0f);
+    EXPECT_TRUE(engine().Logged("Far.rect"));
+    EXPECT_TRUE(engine().Logged("Far.hotspot"));
+    hgeFont* font = rm.GetFont("F");
+    ASSERT_NE(font, nullptr);
+    EXPECT_EQ(font->GetSpacing(), 1.0f);
+    EXPECT_EQ(font->GetScale(), 1.0f);
+    EXPECT_TRUE(engine().Logged("F.spacing = 0xFFFFFFFF"));
 }
 
 TEST_F(ResourceManagerTest, DocumentedExampleParsesWithoutComplaint)

@@ -68,41 +68,46 @@ TEST_F(DesktopIntegrationTest, AppDataFolderCreatesEveryLevel)
     ::setenv("HOME", home.c_str(), 1);
 }
 
-TEST_F(DesktopIntegrationTest, WallpaperIsCopiedIntoPicturesAndRecorded)
+TEST_F(DesktopIntegrationTest, WallpaperIsCopiedIntoTheGamesOwnFolderAndRecorded)
 {
     const std::string picture = std::string("BM\0\1picture", 11);
     ASSERT_TRUE(ostest::WriteText(m_game + "/Data/Wall-1024x768.bmp", picture));
-    const std::string pictures = ostest::TempRoot() + "/home/Pictures";
-    ASSERT_FALSE(ostest::Exists(pictures));
+    const std::string own = ostest::TempRoot() + "/data/Game/Wallpaper";
 
     SWallpaperResult result;
     // Names from the game may differ in case from the files.
-    ASSERT_TRUE(ApplyWallpaper(m_game + "/data/WALL-1024x768.bmp", &result));
-    EXPECT_EQ(result.copyPath, pictures + "/Wall-1024x768.bmp");
+    ASSERT_TRUE(ApplyWallpaper(m_game + "/data/WALL-1024x768.bmp", own + "/", &result));
+    EXPECT_EQ(result.copyPath, own + "/Wall-1024x768.bmp");
     EXPECT_FALSE(result.appliedToDesktop);
     EXPECT_EQ(ostest::ReadText(result.copyPath), picture);
     EXPECT_EQ(Recorded("Wallpaper"), result.copyPath);
+    EXPECT_FALSE(ostest::Exists(ostest::TempRoot() + "/home/Pictures"));
 
     // Applying the copy itself must not truncate it.
-    ASSERT_TRUE(ApplyWallpaper(result.copyPath));
+    ASSERT_TRUE(ApplyWallpaper(result.copyPath, own, &result));
     EXPECT_EQ(ostest::ReadText(result.copyPath), picture);
 }
 
-TEST_F(DesktopIntegrationTest, WallpaperHonoursTheUserPicturesFolder)
+TEST_F(DesktopIntegrationTest, WallpaperNeverWritesOverAUserPicture)
 {
-    ASSERT_TRUE(ostest::WriteText(m_game + "/w.bmp", "BM"));
+    ASSERT_TRUE(ostest::WriteText(m_game + "/wall-1024x768.bmp", "BM game"));
     ASSERT_TRUE(ostest::WriteText(ostest::TempRoot() + "/config/user-dirs.dirs",
-                                  "XDG_PICTURES_DIR=\"$HOME/My Pictures/Walls\"\n"));
+                                  "XDG_PICTURES_DIR=\"$HOME/My Pictures\"\n"));
+    for (const std::string& pictures : {ostest::TempRoot() + "/home/Pictures", ostest::TempRoot() + "/home/My Pictures"})
+        ASSERT_TRUE(ostest::WriteText(pictures + "/wall-1024x768.bmp", "the player's own"));
     SWallpaperResult result;
-    ASSERT_TRUE(ApplyWallpaper(m_game + "/w.bmp", &result));
-    EXPECT_EQ(result.copyPath, ostest::TempRoot() + "/home/My Pictures/Walls/w.bmp");
-    EXPECT_TRUE(ostest::Exists(result.copyPath));
+    ASSERT_TRUE(ApplyWallpaper(m_game + "/wall-1024x768.bmp", ostest::TempRoot() + "/data/Game", &result));
+    EXPECT_EQ(result.copyPath, ostest::TempRoot() + "/data/Game/wall-1024x768.bmp");
+    EXPECT_EQ(ostest::ReadText(result.copyPath), "BM game");
+    for (const std::string& pictures : {ostest::TempRoot() + "/home/Pictures", ostest::TempRoot() + "/home/My Pictures"})
+        EXPECT_EQ(ostest::ReadText(pictures + "/wall-1024x768.bmp"), "the player's own") << pictures;
 }
 
 TEST_F(DesktopIntegrationTest, MissingWallpaperOrScreenSaverDoesNothing)
 {
-    EXPECT_FALSE(ApplyWallpaper(m_game + "/Data/none-1280x800.bmp"));
-    EXPECT_FALSE(ApplyWallpaper(m_game + "/Data")) << "a folder is no picture";
+    EXPECT_FALSE(ApplyWallpaper(m_game + "/Data/none-1280x800.bmp", ostest::TempRoot() + "/data/Game"));
+    EXPECT_FALSE(ApplyWallpaper(m_game + "/Data", ostest::TempRoot() + "/data/Game")) << "a folder is no picture";
+    EXPECT_FALSE(ostest::Exists(ostest::TempRoot() + "/data/Game"));
     EXPECT_FALSE(InstallScreenSaver(m_game + "/Data/none.scr"));
     EXPECT_FALSE(InstallScreenSaver(""));
     EXPECT_FALSE(ostest::Exists(ostest::TempRoot() + "/home/Pictures"));

@@ -1,6 +1,5 @@
 #include "OsTestEnvironment.h"
 
-#include <ftw.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,26 +10,19 @@
 
 #include <gtest/gtest.h>
 
+#include "Common/Sandbox.h"
 #include "Platform/Files/FileSystem.h"
 
 namespace ostest
 {
 namespace
 {
-int RemoveEntry(const char* path, const struct stat*, int, struct FTW*)
-{
-    return ::remove(path);
-}
-
-void RemoveTree(const std::string& path)
-{
-    ::nftw(path.c_str(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
+using testkit::RemoveTree;
 
 std::string MakeRoot()
 {
-    char pattern[] = "/tmp/test_os_XXXXXX";
-    const char* made = ::mkdtemp(pattern);
+    std::string pattern = testkit::TempRoot() + "/test_os_XXXXXX";
+    const char* made = ::mkdtemp(&pattern[0]);
     if (made == nullptr)
     {
         std::perror("mkdtemp");
@@ -79,9 +71,7 @@ void ResetUserFolders()
 
 bool WriteText(const std::string& path, const std::string& text)
 {
-    std::ofstream out(path, std::ios::binary);
-    out << text;
-    return static_cast<bool>(out);
+    return testkit::WriteFile(path, text);
 }
 
 std::string ReadText(const std::string& path)

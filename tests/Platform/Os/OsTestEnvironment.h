@@ -9,7 +9,7 @@ namespace ostest
 const std::string& TempRoot();
 // Clears the per-user folders between tests (registry store, pictures, ...).
 void ResetUserFolders();
-bool WriteText(const std::string& path, const std::string& text);
+bool WriteText(const std::string& path, const std::string& text); // parent folders made
 std::string ReadText(const std::string& path);
 bool Exists(const std::string& path);
 bool IsFolder(const std::string& path);

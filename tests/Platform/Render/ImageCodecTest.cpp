@@ -83,12 +83,36 @@ Bytes DdsFourCc(const char* fourCc, DWORD width, DWORD height, const Bytes& bloc
 struct LogCapture
 {
     int errors = 0;
+    std::vector<std::string> lines;
     LogCapture()
     {
-        SetLogSink([this](const std::string&) { ++errors; });
+        SetLogSink([this](const std::string& line) {
+            ++errors;
+            lines.push_back(line);
+        });
     }
     ~LogCapture() { SetLogSink(nullptr); }
 };
+// A PNG signature and a valid IHDR chunk (with its CRC) declaring the given size, no data.
+Bytes PngHeaderOnly(DWORD width, DWORD height)
+{
+    Bytes b = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13, 'I', 'H', 'D', 'R'};
+    for (DWORD v : {width, height})
+        for (int i = 3; i >= 0; --i)
+            b.push_back(uint8_t(v >> (8 * i)));
+    b.insert(b.end(), {8, 6, 0, 0, 0}); // 8-bit RGBA
+    DWORD crc = 0xFFFFFFFF;
+    for (size_t i = 12; i < b.size(); ++i)
+    {
+        crc ^= b[i];
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1)));
+    }
+    crc ^= 0xFFFFFFFF;
+    for (int i = 3; i >= 0; --i)
+        b.push_back(uint8_t(crc >> (8 * i)));
+    return b;
+}
 } // namespace
 
 TEST(ImageCodecTest, PngRoundTripAndGreyReplication)
@@ -167,6 +191,29 @@ TEST(ImageCodecTest, BmpTgaJpegFromBytes)
     EXPECT_NEAR(30, int(GETB(out.pixels[100])), 4);
 }
 
+TEST(ImageCodecTest, ContentDecidesTheFormatAndAMisnamedFileIsWarnedAbout)
+{
+    CImage flat;
+    flat.width = flat.height = 8;
+    flat.pixels.assign(64, ARGB(255, 10, 200, 40));
+    Bytes jpg;
+    const Bytes rgb = Rgba(flat, 3);
+    ASSERT_TRUE(stbi_write_jpg_to_func(Append, &jpg, 8, 8, 3, rgb.data(), 95));
+    EXPECT_EQ(EImageFormat::Jpeg, DetectImageFormat(jpg.data(), jpg.size()));
+
+    LogCapture log;
+    CImage out;
+    ASSERT_TRUE(DecodeImage(jpg.data(), jpg.size(), out, "data/Texture/photo.PNG"));
+    EXPECT_EQ(8, out.width);
+    ASSERT_EQ(1u, log.lines.size());
+    EXPECT_EQ("Warning: \"data/Texture/photo.PNG\" holds JPEG data; decoded as JPEG", log.lines[0]);
+
+    // A matching or unknown ending says nothing.
+    ASSERT_TRUE(DecodeImage(jpg.data(), jpg.size(), out, "photo.jpeg"));
+    ASSERT_TRUE(DecodeImage(jpg.data(), jpg.size(), out, "photo"));
+    EXPECT_EQ(1u, log.lines.size());
+}
+
 TEST(ImageCodecTest, DdsCompressedAndUncompressed)
 {
     // DXT1 and DXT5 of colours that the 5:6:5 endpoints hold exactly; 6x5 leaves partial blocks.
@@ -240,6 +287,12 @@ TEST(ImageCodecTest, MalformedInputFailsCleanly)
         {"cube map", good},
         {"16-bit uncompressed", good},
         {"png signature, no data", Bytes{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n', 0, 0, 0, 13}},
+        {"png declaring 100000 x 100000", PngHeaderOnly(100000, 100000)},
+        {"png declaring 16384 x 16384 (over the texel limit)", PngHeaderOnly(16384, 16384)},
+        {"jpeg signature, truncated", Bytes{0xFF, 0xD8, 0xFF, 0xE0, 0, 16, 'J', 'F', 'I'}},
+        {"gif refused", Bytes{'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0}},
+        {"pnm refused", Bytes{'P', '6', '\n', '1', ' ', '1', '\n', '2', '5', '5', '\n', 1, 2, 3}},
+        {"psd refused", Bytes{'8', 'B', 'P', 'S', 0, 1, 0, 0, 0, 0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 1}},
     };
     Put32(cases[5].data, 4, 100);
     Put32(cases[6].data, 16, 0);

@@ -180,11 +180,16 @@ TEST(ReferenceSceneTest, MatchesCommittedImage)
                 }
             if (differing)
             {
-                const std::string actual = rendertest::TempDir() + "/scene-actual.png";
-                WritePng(actual, pixels.data(), kW, kH);
-                FAIL() << differing << " pixels differ, first at " << first % kW << "," << first / kW << "; wrote "
-                       << actual;
+                FAIL() << differing << " pixels differ, first at " << first % kW << "," << first / kW
+                       << " (UPDATE_REFERENCE=1 writes this run's picture as the reference)";
             }
         }
     }
+}
+
+TEST(ReferenceSceneTest, BandedOutputIsIdentical)
+{
+    const std::vector<DWORD> one = RenderScene(1);
+    for (int n : {2, 5, 8})
+        EXPECT_TRUE(one == RenderScene(n)) << n << " threads";
 }

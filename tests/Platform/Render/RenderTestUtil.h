@@ -5,6 +5,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "Common/Sandbox.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Render/Image.h"
 
@@ -41,23 +42,10 @@ inline platform::render::CImage Pattern(int w, int h, int alpha = 255, DWORD see
     return image;
 }
 
-// A fresh folder for this process's files.
-inline std::string TempDir()
-{
-    std::string pattern = "/tmp/render-test-" + std::to_string(getpid()) + "-XXXXXX";
-    char* made = mkdtemp(&pattern[0]);
-    return made ? std::string(made) : std::string("/tmp");
-}
-
 // A fresh folder removed with its files at the end of the scope.
 struct TempFolder
 {
-    const std::string path = TempDir();
-    ~TempFolder()
-    {
-        std::error_code ignored;
-        if (path != "/tmp")
-            std::filesystem::remove_all(path, ignored);
-    }
+    const testkit::CTempDir folder{"render-test"};
+    const std::string path = folder.Path();
 };
 } // namespace rendertest

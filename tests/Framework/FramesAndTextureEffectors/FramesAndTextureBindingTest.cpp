@@ -27,7 +27,7 @@ class CSceneObjectStub : public ZelvoFramework::CEntity
     hgeAnimation m_animation;
 };
 
-class Effectors2BindingTest : public ScriptFixture
+class FramesAndTextureBindingTest : public ScriptFixture
 {
   protected:
     void SetUp() override
@@ -63,7 +63,7 @@ class Effectors2BindingTest : public ScriptFixture
 };
 } // namespace
 
-TEST(Effectors2RegistrationTest, RowsRunInTheirPlacesOfTheStartUpOrder)
+TEST(FramesAndTextureRegistrationTest, RowsRunInTheirPlacesOfTheStartUpOrder)
 {
     const std::vector<SStartupRegistration>& rows = GetStartupRegistrations();
     auto at = [&rows](int number) {
@@ -78,7 +78,7 @@ TEST(Effectors2RegistrationTest, RowsRunInTheirPlacesOfTheStartUpOrder)
                                [](const SStartupRegistration& a, const SStartupRegistration& b) { return a.number < b.number; }));
 }
 
-TEST_F(Effectors2BindingTest, AScriptPlaysFramesThroughTheEffectorsOwnSlots)
+TEST_F(FramesAndTextureBindingTest, AScriptPlaysFramesThroughTheEffectorsOwnSlots)
 {
     Run("fx = CreateFramesEffector()\n"
         "assert(fx:Play() == false)\n" // no keys, no target
@@ -108,7 +108,7 @@ TEST_F(Effectors2BindingTest, AScriptPlaysFramesThroughTheEffectorsOwnSlots)
     EXPECT_EQ(1, Live());
 }
 
-TEST_F(Effectors2BindingTest, AScriptScrollsAPictureAndUsesTheEntityMethods)
+TEST_F(FramesAndTextureBindingTest, AScriptScrollsAPictureAndUsesTheEntityMethods)
 {
     Run("picture = CreateAnimationEntity()\n"
         "scroll = CreateTextureEffector()\n"
