@@ -1,5 +1,6 @@
 // The sprite scene: a 1024x768 background copied 1:1, then 2000 rotated,
 // alpha-blended 64 px sprites, in frames per second; one thread and banded.
+#include <algorithm>
 #include <cmath>
 #include <thread>
 #include <vector>
@@ -99,6 +100,15 @@ void SpriteScene(benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK(SpriteScene)->ArgName("threads")->Arg(1)->Arg(2)->Arg(4)->Arg(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The last run uses every hardware thread, as the game does by default.
+BENCHMARK(SpriteScene)
+    ->ArgName("threads")
+    ->Arg(1)
+    ->Arg(2)
+    ->Arg(4)
+    ->Arg(8)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 BENCHMARK_MAIN();

@@ -10,6 +10,7 @@
 #include "Platform/Engine/HGE.h"
 #include "Platform/Hge/Font.h"
 #include "Common/Sandbox.h"
+#include "Platform/Render/Rasterizer.h"
 #include "Platform/Test/TestApi.h"
 
 #include <stb/stb_image.h>
@@ -110,8 +111,25 @@ std::vector<unsigned char> ToRgba(const std::vector<DWORD>& argb)
     return out;
 }
 
-TEST_F(DemoScene, FrameMatchesTheReferenceImage)
+// The frame on every pixel path the processor runs; the path is restored after.
+class DemoScenePath : public DemoScene, public ::testing::WithParamInterface<platform::render::CRasterizer::PixelPath>
 {
+protected:
+    DemoScenePath() { platform::render::CRasterizer::SetPixelPath(GetParam()); }
+    ~DemoScenePath() override { platform::render::CRasterizer::SetPixelPath(m_savedPath); }
+    platform::render::CRasterizer::PixelPath m_savedPath = platform::render::CRasterizer::GetPixelPath();
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryPixelPath, DemoScenePath,
+                         ::testing::ValuesIn(platform::render::CRasterizer::AvailablePixelPaths()),
+                         [](const ::testing::TestParamInfo<platform::render::CRasterizer::PixelPath>& info) {
+                             return info.param == platform::render::CRasterizer::PixelPath::kAvx2 ? "Avx2"
+                                                                                                  : "Generic";
+                         });
+
+TEST_P(DemoScenePath, FrameMatchesTheReferenceImage)
+{
+    ASSERT_EQ(GetParam(), platform::render::CRasterizer::GetPixelPath());
     const int frames = 90;
     platform::test::QuitAfterFrames(frames);
     m_hge->System_Start();

@@ -217,6 +217,8 @@ void CEngineCore::System_Shutdown()
     m_textures.FreeAll();
     m_presenter.Close();
     m_framebuffer.Resize(0, 0);
+    m_pendingFrame.Resize(0, 0);
+    m_framePending = false;
     m_input.Reset();
     m_switcher.Reset();
     m_initiated = false;
@@ -668,8 +670,16 @@ void CEngineCore::Gfx_EndScene()
 {
     if (!Alive() || !m_rasterizer || !OnMainThread("Gfx_EndScene"))
         return;
-    m_rasterizer->EndScene();
-    m_presenter.Present(m_framebuffer);
+    // This frame rasterizes on the worker threads while the previous one is
+    // presented; the first frame is shown at once.
+    m_rasterizer->StartFlush();
+    if (m_framePending)
+        m_presenter.Present(m_pendingFrame);
+    m_rasterizer->FinishFlush();
+    if (!m_framePending)
+        m_presenter.Present(m_framebuffer);
+    m_pendingFrame = m_framebuffer;
+    m_framePending = true;
 }
 
 void CEngineCore::Gfx_Clear(DWORD color)

@@ -200,6 +200,8 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     std::unordered_set<void*> m_resources; // blocks handed out by Resource_Load
     render::CTextureStore m_textures;
     render::CFramebuffer m_framebuffer;
+    render::CFramebuffer m_pendingFrame; // finished, presented at the next Gfx_EndScene
+    bool m_framePending = false;
     render::CPresenter m_presenter;
     std::unique_ptr<render::CRasterizer> m_rasterizer;
     input::CInputState m_input;

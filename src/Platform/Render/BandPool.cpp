@@ -6,6 +6,7 @@ namespace render
 {
 CBandPool::~CBandPool()
 {
+    Wait();
     Stop();
 }
 
@@ -24,6 +25,7 @@ void CBandPool::Stop()
 
 void CBandPool::SetWorkers(int count)
 {
+    Wait();
     if (count < 0)
         count = 0;
     if (count == Workers())
@@ -35,8 +37,38 @@ void CBandPool::SetWorkers(int count)
         m_threads.emplace_back([this, generation] { WorkerLoop(generation); });
 }
 
+void CBandPool::Start(std::function<void()> job)
+{
+    Wait();
+    if (m_threads.empty())
+    {
+        job();
+        return;
+    }
+    m_started = std::move(job);
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_job = &m_started;
+        m_busy = int(m_threads.size());
+        ++m_generation;
+        m_running = true;
+    }
+    m_wake.notify_all();
+}
+
+void CBandPool::Wait()
+{
+    std::unique_lock<std::mutex> lock(m_mutex);
+    if (!m_running)
+        return;
+    m_done.wait(lock, [this] { return m_busy == 0; });
+    m_running = false;
+    m_job = nullptr;
+}
+
 void CBandPool::Run(const std::function<void()>& job)
 {
+    Wait();
     if (m_threads.empty())
     {
         job();
@@ -71,7 +103,7 @@ void CBandPool::WorkerLoop(uint64_t seen)
         (*job)();
         std::lock_guard<std::mutex> lock(m_mutex);
         if (--m_busy == 0)
-            m_done.notify_one();
+            m_done.notify_all();
     }
 }
 } // namespace render

@@ -24,6 +24,9 @@ public:
     void SetWorkers(int count); // threads besides the caller; 0 stops them all
     int Workers() const { return int(m_threads.size()); }
     void Run(const std::function<void()>& job);
+    // The job on the workers only; Run, Start and SetWorkers wait for it first, as Wait does.
+    void Start(std::function<void()> job);
+    void Wait();
 
 private:
     void Stop();
@@ -33,6 +36,8 @@ private:
     std::mutex m_mutex;
     std::condition_variable m_wake, m_done;
     const std::function<void()>* m_job = nullptr;
+    std::function<void()> m_started; // the job of Start
+    bool m_running = false;          // a started job may still run
     uint64_t m_generation = 0;
     int m_busy = 0;
     bool m_quit = false;

@@ -60,17 +60,27 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     SDL_Rect bounds{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     if (!windowed && SDL_GetDisplayBounds(0, &bounds) != 0)
         bounds = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-    m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags);
+    // Made for OpenGL at once: the renderer would otherwise make the window again.
+    if (!headless)
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_OPENGL);
+    if (!m_window)
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (!m_window)
     {
         LogError("cannot create the window: %s", SDL_GetError());
         Close();
         return false;
     }
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED);
+    // Presentation waits for the display's refresh where there is one, so that a
+    // still screen does not burn the processor; SDL's SDL_RENDER_VSYNC hint (also
+    // an environment variable) overrides this flag. Headless drivers have no refresh.
+    const Uint32 vsync = headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
     if (!m_renderer)
-        m_renderer = SDL_CreateRenderer(m_window, -1, 0);
+        m_renderer = SDL_CreateRenderer(m_window, -1, vsync);
     if (!m_renderer)
     {
         LogError("cannot create a renderer: %s", SDL_GetError());

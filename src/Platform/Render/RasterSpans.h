@@ -5,8 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 
+#include <atomic>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#include <immintrin.h>
 #endif
 
 #include "Platform/Types/WinTypes.h"
@@ -203,6 +208,9 @@ __attribute__((always_inline)) inline DWORD Sample(const TexRef& t, int64_t u, i
     if (uint64_t(ix) < uint64_t(t.w - 1) && uint64_t(iy) < uint64_t(t.h - 1))
     {
         const DWORD* p = t.p + size_t(iy) * size_t(t.w) + size_t(ix);
+        // Four transparent texels weigh to alpha 0, which every blend leaves out.
+        if (((p[0] | p[1] | p[t.w] | p[t.w + 1]) >> 24) == 0)
+            return 0;
 #if defined(__SSE2__)
         return WeighSse(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)),
                         _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + t.w)), w00, w01, w10, w11);
@@ -277,6 +285,277 @@ void DrawBlit(DWORD* d, const DWORD* s, int step, int n, DWORD col)
     }
 }
 
+// Which kernels the rasterizer picks for new primitives. The AVX2 kernels give the
+// same bytes as the generic ones; they exist only where the processor has AVX2.
+enum PixelPath
+{
+    kPathGeneric = 0, // one pixel a step (SSE2 where the build has it)
+    kPathAvx2 = 1,    // eight pixels a step for the common sprite spans and 1:1 copies
+};
+
+#if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define PLATFORM_RENDER_HAS_AVX2_KERNELS 1
+// The AVX2 code lives in target-attributed functions of this header, so that no
+// translation unit is built for AVX2 as a whole (its inline helpers could then be
+// the copies the linker keeps for every caller).
+#define RENDER_AVX2 __attribute__((target("avx2")))
+#define RENDER_AVX2_INLINE __attribute__((target("avx2"), always_inline)) inline
+
+namespace avx2
+{
+// Per 16-bit lane: round(x * y / 255) for x, y in 0..255; exactly Mul255.
+RENDER_AVX2_INLINE __m256i Mul255x16(__m256i x, __m256i y)
+{
+    const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
+    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+}
+
+// Source pixels come unpacked: rb holds b and r, ag holds g and a, one per 16-bit lane.
+template <int M>
+RENDER_AVX2_INLINE void Combine8(__m256i& rb, __m256i& ag, __m256i crb, __m256i cag)
+{
+    if (M == kModMul)
+    {
+        rb = Mul255x16(rb, crb);
+        ag = Mul255x16(ag, cag);
+    }
+    else if (M == kModAdd)
+    {
+        // Colour channels add and saturate; alpha (the high lane of ag) still multiplies.
+        const __m256i top = _mm256_set1_epi16(255);
+        rb = _mm256_min_epi16(_mm256_add_epi16(rb, crb), top);
+        ag = _mm256_blend_epi16(_mm256_min_epi16(_mm256_add_epi16(ag, cag), top), Mul255x16(ag, cag), 0xAA);
+    }
+}
+
+// Put<A> on eight pixels: alpha 0 keeps the destination, alpha blend or additive otherwise.
+template <bool A>
+RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i ag)
+{
+    const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i a = _mm256_srli_epi32(ag, 16);
+    const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    __m256i out;
+    if (A)
+    {
+        const __m256i ia2 = _mm256_sub_epi16(_mm256_set1_epi16(255), a2);
+        const __m256i drb = _mm256_and_si256(d, m), dag = _mm256_and_si256(_mm256_srli_epi32(d, 8), m);
+        const __m256i half = _mm256_set1_epi16(128);
+        __m256i xrb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(rb, a2), _mm256_mullo_epi16(drb, ia2)), half);
+        __m256i xag = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(ag, a2), _mm256_mullo_epi16(dag, ia2)), half);
+        xrb = _mm256_srli_epi16(_mm256_add_epi16(xrb, _mm256_srli_epi16(xrb, 8)), 8);
+        xag = _mm256_srli_epi16(_mm256_add_epi16(xag, _mm256_srli_epi16(xag, 8)), 8);
+        out = _mm256_or_si256(_mm256_or_si256(xrb, _mm256_slli_epi32(xag, 8)), opaque);
+    }
+    else
+    {
+        const __m256i s = _mm256_or_si256(Mul255x16(rb, a2), _mm256_slli_epi32(Mul255x16(ag, a2), 8));
+        out = _mm256_or_si256(_mm256_adds_epu8(d, s), opaque);
+    }
+    return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+}
+
+// Address<K> per lane, for wrap within one period either side.
+template <bool K>
+RENDER_AVX2_INLINE __m256i Address8(__m256i i, __m256i n)
+{
+    const __m256i last = _mm256_sub_epi32(n, _mm256_set1_epi32(1));
+    if (K)
+        return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
+    const __m256i below = _mm256_cmpgt_epi32(_mm256_setzero_si256(), i), above = _mm256_cmpgt_epi32(i, last);
+    return _mm256_sub_epi32(_mm256_add_epi32(i, _mm256_and_si256(below, n)), _mm256_and_si256(above, n));
+}
+
+RENDER_AVX2_INLINE __m256i Dup16(__m256i w)
+{
+    return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
+}
+
+// Weigh on two channels per texel, one per 16-bit lane: the weights add to 256, so no lane carries.
+RENDER_AVX2_INLINE __m256i Weigh8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i w00, __m256i w01,
+                                  __m256i w10, __m256i w11)
+{
+    const __m256i x = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t00, w00), _mm256_mullo_epi16(t01, w01)),
+                                       _mm256_add_epi16(_mm256_mullo_epi16(t10, w10), _mm256_mullo_epi16(t11, w11)));
+    return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(0x80)), 8);
+}
+
+template <int M, bool A, bool K>
+RENDER_AVX2 void DrawSpan(Span& s)
+{
+    DWORD* const d = s.dst;
+    const int n = s.n;
+    const TexRef tex = s.tex;
+    const DWORD col = s.col;
+    int64_t u = s.u, v = s.v;
+    const int64_t du = s.du, dv = s.dv;
+    constexpr int64_t kHalf = int64_t(1) << 15;
+    constexpr int64_t kStepLimit = int64_t(1) << 27; // seven steps and a fraction fit 32-bit lanes
+    constexpr int64_t kFit = int64_t(1) << 30;
+    int i = 0;
+    if (n >= 4 && du > -kStepLimit && du < kStepLimit && dv > -kStepLimit && dv < kStepLimit && tex.w >= 2 &&
+        tex.h >= 2 && tex.w <= (1 << 14) && tex.h <= (1 << 14))
+    {
+        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
+        const __m256i laneDu = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(du)));
+        const __m256i laneDv = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(dv)));
+        const __m256i width = _mm256_set1_epi32(tex.w), height = _mm256_set1_epi32(tex.h);
+        const __m256i m = _mm256_set1_epi32(0x00FF00FF), low = _mm256_set1_epi32(255);
+        const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
+        const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)), cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
+        const uint64_t lastX = uint64_t(tex.w - 1), lastY = uint64_t(tex.h - 1);
+        const int* const p00 = reinterpret_cast<const int*>(tex.p);
+        const int* const p10 = p00 + tex.w;
+        __m256i ldu = laneDu, ldv = laneDv, keep = _mm256_set1_epi32(-1);
+        int last = 7;
+        for (; i < n; i += 8, u += 8 * du, v += 8 * dv)
+        {
+            if (n - i < 8)
+            {
+                // The last group: its spare lanes repeat the last pixel and are not stored.
+                last = n - i - 1;
+                const __m256i lanes = _mm256_min_epi32(lane, _mm256_set1_epi32(last));
+                ldu = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(du)));
+                ldv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(dv)));
+                keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(last + 1), lane);
+            }
+            // Sampling is linear, so what holds at both ends of the group holds for all of it.
+            const int64_t fu0 = (u + kHalf) >> 16, fu7 = (u + last * du + kHalf) >> 16;
+            const int64_t fv0 = (v + kHalf) >> 16, fv7 = (v + last * dv + kHalf) >> 16;
+            const bool inner = uint64_t(fu0 >> 8) < lastX && uint64_t(fu7 >> 8) < lastX &&
+                               uint64_t(fv0 >> 8) < lastY && uint64_t(fv7 >> 8) < lastY;
+            // Outside the interior: 32-bit lanes, and for wrap at most one period either side.
+            auto fits = [](int64_t f) { return f > -kFit && f < kFit; };
+            auto nearby = [](int64_t f, int size) { return (f >> 8) >= -size && (f >> 8) < 2 * int64_t(size) - 1; };
+            if (!inner && !(fits(fu0) && fits(fu7) && fits(fv0) && fits(fv7) &&
+                            (K || (nearby(fu0, tex.w) && nearby(fu7, tex.w) && nearby(fv0, tex.h) &&
+                                   nearby(fv7, tex.h)))))
+            {
+                int64_t uu = u, vv = v;
+                for (int k = i; k <= i + last; ++k, uu += du, vv += dv)
+                    Put<A>(d[k], Combine<M>(Sample<K>(tex, uu, vv), col));
+                continue;
+            }
+            // (u + half) >> 16 split into a whole part and a 32-bit remainder: exact.
+            const __m256i fu = _mm256_add_epi32(
+                _mm256_set1_epi32(int(u >> 16)),
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int((u & 0xFFFF) + kHalf)), ldu), 16));
+            const __m256i fv = _mm256_add_epi32(
+                _mm256_set1_epi32(int(v >> 16)),
+                _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int((v & 0xFFFF) + kHalf)), ldv), 16));
+            const __m256i ix = _mm256_srai_epi32(fu, 8), iy = _mm256_srai_epi32(fv, 8);
+            const __m256i wx = _mm256_and_si256(fu, low), wy = _mm256_and_si256(fv, low);
+            __m256i t00, t01, t10, t11;
+            if (inner)
+            {
+                // Texel pairs side by side: one 64-bit load each, then split into left and right.
+                const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix);
+                const __m128i atLo = _mm256_castsi256_si128(at), atHi = _mm256_extracti128_si256(at, 1);
+                const long long* const r0 = reinterpret_cast<const long long*>(p00);
+                const long long* const r1 = reinterpret_cast<const long long*>(p10);
+                const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
+                const __m256i a0 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r0, atLo, 4), split);
+                const __m256i a1 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r0, atHi, 4), split);
+                const __m256i b0 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r1, atLo, 4), split);
+                const __m256i b1 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r1, atHi, 4), split);
+                t00 = _mm256_permute2x128_si256(a0, a1, 0x20);
+                t01 = _mm256_permute2x128_si256(a0, a1, 0x31);
+                t10 = _mm256_permute2x128_si256(b0, b1, 0x20);
+                t11 = _mm256_permute2x128_si256(b0, b1, 0x31);
+            }
+            else
+            {
+                const __m256i one = _mm256_set1_epi32(1);
+                const __m256i x0 = Address8<K>(ix, width), x1 = Address8<K>(_mm256_add_epi32(ix, one), width);
+                const __m256i y0 = _mm256_mullo_epi32(Address8<K>(iy, height), width);
+                const __m256i y1 = _mm256_mullo_epi32(Address8<K>(_mm256_add_epi32(iy, one), height), width);
+                t00 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y0, x0), 4);
+                t01 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y0, x1), 4);
+                t10 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y1, x0), 4);
+                t11 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y1, x1), 4);
+            }
+            if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11)), alphas))
+                continue; // all transparent
+            const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi16(wx, wy), 8);
+            const __m256i w01 = _mm256_sub_epi32(wx, w11), w10 = _mm256_sub_epi32(wy, w11);
+            const __m256i w00 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(256), w11), _mm256_add_epi32(wx, wy));
+            const __m256i k00 = Dup16(w00), k01 = Dup16(w01), k10 = Dup16(w10), k11 = Dup16(w11);
+            __m256i rb = Weigh8(_mm256_and_si256(t00, m), _mm256_and_si256(t01, m), _mm256_and_si256(t10, m),
+                                _mm256_and_si256(t11, m), k00, k01, k10, k11);
+            __m256i ag = Weigh8(_mm256_and_si256(_mm256_srli_epi32(t00, 8), m),
+                                _mm256_and_si256(_mm256_srli_epi32(t01, 8), m),
+                                _mm256_and_si256(_mm256_srli_epi32(t10, 8), m),
+                                _mm256_and_si256(_mm256_srli_epi32(t11, 8), m), k00, k01, k10, k11);
+            Combine8<M>(rb, ag, crb, cag);
+            if (last == 7)
+            {
+                __m256i* const q = reinterpret_cast<__m256i*>(d + i);
+                _mm256_storeu_si256(q, Put8<A>(_mm256_loadu_si256(q), rb, ag));
+            }
+            else
+            {
+                int* const q = reinterpret_cast<int*>(d + i);
+                _mm256_maskstore_epi32(q, keep, Put8<A>(_mm256_maskload_epi32(q, keep), rb, ag));
+            }
+        }
+        return;
+    }
+    for (; i < n; ++i, u += du, v += dv)
+        Put<A>(d[i], Combine<M>(Sample<K>(tex, u, v), col));
+}
+
+template <int M, bool A>
+RENDER_AVX2 void DrawBlit(DWORD* d, const DWORD* s, int step, int n, DWORD col)
+{
+    if (!step)
+    {
+        spans::DrawBlit<M, A>(d, s, step, n, col);
+        return;
+    }
+    const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+    const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
+    const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)), cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
+    int i = 0;
+    for (; i + 8 <= n; i += 8)
+    {
+        const __m256i t = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i ta = _mm256_and_si256(t, alphas);
+        if (_mm256_testz_si256(ta, ta))
+            continue;
+        __m256i* const q = reinterpret_cast<__m256i*>(d + i);
+        if (M == kModNone && A && _mm256_movemask_epi8(_mm256_cmpeq_epi32(ta, alphas)) == -1)
+        {
+            _mm256_storeu_si256(q, t); // opaque copy
+            continue;
+        }
+        __m256i rb = _mm256_and_si256(t, m), ag = _mm256_and_si256(_mm256_srli_epi32(t, 8), m);
+        Combine8<M>(rb, ag, crb, cag);
+        _mm256_storeu_si256(q, Put8<A>(_mm256_loadu_si256(q), rb, ag));
+    }
+    for (; i < n; ++i)
+        Put<A>(d[i], Combine<M>(s[i], col));
+}
+} // namespace avx2
+
+inline bool CpuHasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#else
+inline bool CpuHasAvx2()
+{
+    return false;
+}
+#endif
+
+inline std::atomic<int>& PathSetting()
+{
+    static std::atomic<int> path{CpuHasAvx2() ? kPathAvx2 : kPathGeneric};
+    return path;
+}
+
 namespace pick
 {
 template <bool T, bool C, int M, bool A>
@@ -306,6 +585,19 @@ SpanFn M(int m, bool a, bool k)
 
 inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, bool clamp)
 {
+#if defined(PLATFORM_RENDER_HAS_AVX2_KERNELS)
+    if (textured && constColour && PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
+    {
+        if (mod == kModAdd)
+            return alpha ? (clamp ? &avx2::DrawSpan<kModAdd, true, true> : &avx2::DrawSpan<kModAdd, true, false>)
+                         : (clamp ? &avx2::DrawSpan<kModAdd, false, true> : &avx2::DrawSpan<kModAdd, false, false>);
+        if (mod == kModMul)
+            return alpha ? (clamp ? &avx2::DrawSpan<kModMul, true, true> : &avx2::DrawSpan<kModMul, true, false>)
+                         : (clamp ? &avx2::DrawSpan<kModMul, false, true> : &avx2::DrawSpan<kModMul, false, false>);
+        return alpha ? (clamp ? &avx2::DrawSpan<kModNone, true, true> : &avx2::DrawSpan<kModNone, true, false>)
+                     : (clamp ? &avx2::DrawSpan<kModNone, false, true> : &avx2::DrawSpan<kModNone, false, false>);
+    }
+#endif
     if (!textured)
         return constColour ? pick::A<false, true, kModNone>(alpha, false)
                            : pick::A<false, false, kModNone>(alpha, false);
@@ -314,6 +606,16 @@ inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, boo
 
 inline BlitFn PickBlit(int mod, bool alpha)
 {
+#if defined(PLATFORM_RENDER_HAS_AVX2_KERNELS)
+    if (PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
+    {
+        if (mod == kModAdd)
+            return alpha ? &avx2::DrawBlit<kModAdd, true> : &avx2::DrawBlit<kModAdd, false>;
+        if (mod == kModMul)
+            return alpha ? &avx2::DrawBlit<kModMul, true> : &avx2::DrawBlit<kModMul, false>;
+        return alpha ? &avx2::DrawBlit<kModNone, true> : &avx2::DrawBlit<kModNone, false>;
+    }
+#endif
     switch (mod)
     {
     case kModMul:

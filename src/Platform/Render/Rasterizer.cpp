@@ -74,6 +74,7 @@ struct Polygon
     int64_t u0 = 0, dudx = 0, dudy = 0, v0 = 0, dvdx = 0, dvdy = 0;
     int64_t c0[4] = {}, dcdx[4] = {}, dcdy[4] = {};
     SpanFn fn = nullptr;
+    bool constCol = true; // the colour planes are unused
 };
 
 // An axis-aligned quad mapped 1:1 on texels: a straight copy or blend.
@@ -84,8 +85,42 @@ struct Blit
     BlitFn fn = nullptr;
 };
 
+// The residue of a texel coordinate modulo the texture's period, row after row: a
+// mask for powers of two, else the previous row's residue moved by the change.
+class Wrapper
+{
+public:
+    explicit Wrapper(int64_t period) : m_period(period), m_mask((period & (period - 1)) == 0 ? period - 1 : -1) {}
+    int64_t operator()(int64_t value)
+    {
+        if (m_mask >= 0)
+            return value & m_mask;
+        int64_t r = m_started ? m_residue + (value - m_last) : value;
+        m_started = true;
+        m_last = value;
+        if (r >= m_period)
+            r -= m_period;
+        else if (r < 0)
+            r += m_period;
+        if (uint64_t(r) >= uint64_t(m_period)) // moved by more than a period
+        {
+            r %= m_period;
+            r += r < 0 ? m_period : 0;
+        }
+        m_residue = r;
+        return r;
+    }
+
+private:
+    int64_t m_period, m_mask;
+    int64_t m_last = 0, m_residue = 0;
+    bool m_started = false;
+};
+
 struct Prim
 {
+    bool isFill = false; // a clear of [fillX0, fillX1) on its rows
+    int fillX0 = 0, fillX1 = 0;
     bool isBlit = false;
     int yTop = 0, yBot = 0; // rows, inclusive
     HTEXTURE handle = 0;
@@ -135,6 +170,7 @@ struct CRasterizer::Impl
     CFramebuffer& fb;
     CTextureStore& store;
     std::vector<Prim> prims;
+    std::vector<int> binStart, binItems; // band b's primitives: binItems[binStart[b] .. binStart[b + 1])
     int64_t work = 0; // pixels of the batch's bounding boxes, to decide on bands
     bool clamp = false;
     bool clipWhole = true;
@@ -143,11 +179,15 @@ struct CRasterizer::Impl
     double cx = 0, cy = 0, ox = 0, oy = 0, cosr = 1, sinr = 0, hs = 1, vs = 1;
     int threads = 1;
     CBandPool pool;
+    bool async = false; // StartFlush's bands may still be drawing
+    Rect asyncClip;
+    int asyncBands = 0;
+    std::atomic<int> nextBand{0};
 
     Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
     {
         const unsigned hw = std::thread::hardware_concurrency();
-        threads = int(std::min(8u, std::max(1u, hw)));
+        threads = int(std::min(64u, std::max(1u, hw)));
     }
 
     Rect Clip() const
@@ -278,6 +318,7 @@ struct CRasterizer::Impl
         bool constCol = true;
         for (int i = 1; i < count; ++i)
             constCol = constCol && v[i].col == v[0].col;
+        t.constCol = constCol;
         if (!constCol)
             for (int c = 0; c < 4; ++c)
             {
@@ -347,11 +388,19 @@ struct CRasterizer::Impl
 
     void RasterPolygon(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
     {
+        if (p.poly.edges == 4)
+            RasterRows<4>(p, ya, yb, clip, clampMode);
+        else
+            RasterRows<3>(p, ya, yb, clip, clampMode);
+    }
+
+    template <int Count>
+    void RasterRows(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
+    {
         const Polygon& t = p.poly;
-        const int count = t.edges;
-        int64_t q[4] = {}, r[4] = {};
+        int64_t q[Count] = {}, r[Count] = {};
         const int64_t rows = ya - p.yTop;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < Count; ++i)
         {
             const Edge& e = t.e[i];
             if (e.kind == 0)
@@ -374,8 +423,8 @@ struct CRasterizer::Impl
         }
         DWORD* pixels = fb.Pixels();
         const int pitch = fb.Width();
-        const int64_t uPeriod = int64_t(p.tex.w) << kUvBits, vPeriod = int64_t(p.tex.h) << kUvBits;
         const bool wrap = p.tex.p && !clampMode;
+        Wrapper wrapU(int64_t(p.tex.w) << kUvBits), wrapV(int64_t(p.tex.h) << kUvBits);
         Span s;
         s.col = p.col;
         s.tex = p.tex;
@@ -389,7 +438,7 @@ struct CRasterizer::Impl
             int64_t xl = clip.x0, xr = clip.x1 - 1;
             bool in = true;
             const int64_t py = int64_t(y) * kSubOne + kSubHalf;
-            for (int i = 0; i < count; ++i)
+            for (int i = 0; i < Count; ++i)
             {
                 const Edge& e = t.e[i];
                 if (e.kind == 0)
@@ -401,13 +450,11 @@ struct CRasterizer::Impl
                     xl = std::max(xl, (-q[i] + kSubHalf - 1) >> kSubBits);
                 else
                     xr = std::min(xr, (q[i] - kSubHalf) >> kSubBits);
-                q[i] += e.kq;
-                r[i] += e.kr;
-                if (r[i] >= e.d)
-                {
-                    r[i] -= e.d;
-                    ++q[i];
-                }
+                // Next row, without a branch on the carry.
+                const int64_t rr = r[i] + e.kr;
+                const int64_t over = -int64_t(rr >= e.d);
+                r[i] = rr - (e.d & over);
+                q[i] += e.kq - over;
             }
             if (!in || xl > xr)
                 continue;
@@ -420,14 +467,13 @@ struct CRasterizer::Impl
                 s.v = t.v0 + t.dvdx * ox + t.dvdy * oy;
                 if (wrap)
                 {
-                    s.u %= uPeriod;
-                    s.u += s.u < 0 ? uPeriod : 0;
-                    s.v %= vPeriod;
-                    s.v += s.v < 0 ? vPeriod : 0;
+                    s.u = wrapU(s.u);
+                    s.v = wrapV(s.v);
                 }
             }
-            for (int c = 0; c < 4; ++c)
-                s.c[c] = t.c0[c] + t.dcdx[c] * ox + t.dcdy[c] * oy;
+            if (!t.constCol)
+                for (int c = 0; c < 4; ++c)
+                    s.c[c] = t.c0[c] + t.dcdx[c] * ox + t.dcdy[c] * oy;
             t.fn(s);
         }
     }
@@ -479,40 +525,112 @@ struct CRasterizer::Impl
         }
     }
 
-    void RasterBand(const Rect& clip, int y0, int y1) const
+    void RasterBand(const Rect& clip, int band) const
     {
-        for (const Prim& p : prims)
+        const int y0 = clip.y0 + band * kBandRows, y1 = std::min(clip.y1, y0 + kBandRows);
+        for (int k = binStart[size_t(band)]; k < binStart[size_t(band) + 1]; ++k)
         {
+            const Prim& p = prims[size_t(binItems[size_t(k)])];
             const int ya = std::max(p.yTop, y0), yb = std::min(p.yBot, y1 - 1);
             if (ya > yb)
                 continue;
-            if (p.isBlit)
+            if (p.isFill)
+            {
+                DWORD* pixels = fb.Pixels();
+                const size_t pitch = size_t(fb.Width());
+                for (int y = ya; y <= yb; ++y)
+                    std::fill(pixels + size_t(y) * pitch + size_t(p.fillX0), pixels + size_t(y) * pitch + size_t(p.fillX1),
+                              p.col);
+            }
+            else if (p.isBlit)
                 RasterBlit(p, ya, yb, clip, clamp);
             else
                 RasterPolygon(p, ya, yb, clip, clamp);
         }
     }
 
+    // Each band's primitives in submission order, found once per flush.
+    void Bin(const Rect& clip, int bands)
+    {
+        binStart.assign(size_t(bands) + 2, 0);
+        auto range = [&](const Prim& p, int& b0, int& b1) {
+            b0 = (std::max(p.yTop, clip.y0) - clip.y0) / kBandRows;
+            b1 = (std::min(p.yBot, clip.y1 - 1) - clip.y0) / kBandRows;
+        };
+        for (const Prim& p : prims)
+        {
+            int b0, b1;
+            range(p, b0, b1);
+            for (int b = b0; b <= b1; ++b)
+                ++binStart[size_t(b) + 2];
+        }
+        for (size_t b = 2; b < binStart.size(); ++b)
+            binStart[b] += binStart[b - 1];
+        binItems.resize(size_t(binStart.back()));
+        for (size_t i = 0; i < prims.size(); ++i)
+        {
+            int b0, b1;
+            range(prims[i], b0, b1);
+            for (int b = b0; b <= b1; ++b)
+                binItems[size_t(binStart[size_t(b) + 1]++)] = int(i);
+        }
+    }
+
+    // Waits for the bands StartFlush began; the batch is then done.
+    void Finish()
+    {
+        if (!async)
+            return;
+        pool.Wait();
+        async = false;
+        prims.clear();
+        work = 0;
+    }
+
+    void StartFlush()
+    {
+        Finish();
+        const Rect clip = Clip();
+        const int bands = clip.Empty() ? 0 : (clip.y1 - clip.y0 + kBandRows - 1) / kBandRows;
+        if (prims.empty() || threads <= 1 || bands <= 1 || work < kParallelMinPixels)
+        {
+            Flush();
+            return;
+        }
+        Bin(clip, bands);
+        pool.SetWorkers(threads - 1);
+        asyncClip = clip;
+        asyncBands = bands;
+        nextBand.store(0);
+        async = true;
+        pool.Start([this] {
+            for (int b; (b = nextBand.fetch_add(1)) < asyncBands;)
+                RasterBand(asyncClip, b);
+        });
+    }
+
     void Flush()
     {
+        Finish();
         if (prims.empty())
             return;
         const Rect clip = Clip();
         if (!clip.Empty())
         {
             const int bands = (clip.y1 - clip.y0 + kBandRows - 1) / kBandRows;
+            Bin(clip, bands);
             if (threads <= 1 || bands <= 1 || work < kParallelMinPixels)
-                RasterBand(clip, clip.y0, clip.y1);
+            {
+                for (int b = 0; b < bands; ++b)
+                    RasterBand(clip, b);
+            }
             else
             {
                 pool.SetWorkers(threads - 1);
                 std::atomic<int> next{0};
                 pool.Run([&] {
                     for (int b; (b = next.fetch_add(1)) < bands;)
-                    {
-                        const int y0 = clip.y0 + b * kBandRows;
-                        RasterBand(clip, y0, std::min(clip.y1, y0 + kBandRows));
-                    }
+                        RasterBand(clip, b);
                 });
             }
         }
@@ -532,6 +650,7 @@ struct CRasterizer::Impl
 
     void Quad(const hgeQuad& quad)
     {
+        Finish();
         SnapVertex q[4];
         for (int i = 0; i < 4; ++i)
         {
@@ -567,6 +686,7 @@ CRasterizer::CRasterizer(CFramebuffer& target, CTextureStore& textures)
 
 CRasterizer::~CRasterizer()
 {
+    m_impl->Finish();
     m_impl->store.SetBeforeWriteLock(nullptr);
 }
 
@@ -586,15 +706,23 @@ void CRasterizer::EndScene()
 void CRasterizer::Clear(DWORD color)
 {
     Guard guard(EngineMutex());
-    m_impl->Flush();
-    const Rect clip = m_impl->Clip();
+    Impl& m = *m_impl;
+    m.Finish();
+    const Rect clip = m.Clip();
     if (clip.Empty())
         return;
-    const DWORD value = color | 0xFF000000u;
-    DWORD* pixels = m_impl->fb.Pixels();
-    const int pitch = m_impl->fb.Width();
-    for (int y = clip.y0; y < clip.y1; ++y)
-        std::fill_n(pixels + size_t(y) * size_t(pitch) + size_t(clip.x0), clip.x1 - clip.x0, value);
+    // Everything batched lies inside the clip rectangle, which the clear covers: drop it.
+    m.prims.clear();
+    m.work = 0;
+    m.prims.emplace_back();
+    Prim& p = m.prims.back();
+    p.isFill = true;
+    p.fillX0 = clip.x0;
+    p.fillX1 = clip.x1;
+    p.yTop = clip.y0;
+    p.yBot = clip.y1 - 1;
+    p.col = color | 0xFF000000u;
+    m.work += int64_t(clip.x1 - clip.x0) * (clip.y1 - clip.y0);
 }
 
 void CRasterizer::RenderQuad(const hgeQuad& quad)
@@ -606,6 +734,7 @@ void CRasterizer::RenderQuad(const hgeQuad& quad)
 void CRasterizer::RenderTriple(const hgeTriple& triple)
 {
     Guard guard(EngineMutex());
+    m_impl->Finish();
     SnapVertex v[3];
     for (int i = 0; i < 3; ++i)
     {
@@ -685,6 +814,18 @@ void CRasterizer::Flush()
     m_impl->Flush();
 }
 
+void CRasterizer::StartFlush()
+{
+    Guard guard(EngineMutex());
+    m_impl->StartFlush();
+}
+
+void CRasterizer::FinishFlush()
+{
+    Guard guard(EngineMutex());
+    m_impl->Finish();
+}
+
 void CRasterizer::SetThreadCount(int n)
 {
     Guard guard(EngineMutex());
@@ -697,6 +838,27 @@ void CRasterizer::SetThreadCount(int n)
 int CRasterizer::GetThreadCount() const
 {
     return m_impl->threads;
+}
+
+bool CRasterizer::SetPixelPath(PixelPath path)
+{
+    if (path == PixelPath::kAvx2 && !CpuHasAvx2())
+        return false;
+    PathSetting().store(path == PixelPath::kAvx2 ? kPathAvx2 : kPathGeneric);
+    return true;
+}
+
+CRasterizer::PixelPath CRasterizer::GetPixelPath()
+{
+    return PathSetting().load() == kPathAvx2 ? PixelPath::kAvx2 : PixelPath::kGeneric;
+}
+
+std::vector<CRasterizer::PixelPath> CRasterizer::AvailablePixelPaths()
+{
+    std::vector<PixelPath> paths{PixelPath::kGeneric};
+    if (CpuHasAvx2())
+        paths.push_back(PixelPath::kAvx2);
+    return paths;
 }
 } // namespace render
 } // namespace platform

@@ -6,6 +6,7 @@
 // Primitives are batched until a flush; a flush may rasterize horizontal bands on
 // several threads, with output identical for any thread count.
 #include <memory>
+#include <vector>
 
 #include "Platform/Types/HgeTypes.h"
 #include "Platform/Render/Framebuffer.h"
@@ -25,7 +26,7 @@ public:
 
     void BeginScene(); // resets clipping (whole screen) and transform (identity)
     void EndScene();   // flushes
-    void Clear(DWORD color); // fills the clip rectangle
+    void Clear(DWORD color); // fills the clip rectangle, batched like the draws
     void RenderQuad(const hgeQuad& quad);
     void RenderTriple(const hgeTriple& triple);
     void RenderLine(float x1, float y1, float x2, float y2, DWORD color);
@@ -34,8 +35,24 @@ public:
     void SetTextureClamp(bool clamp); // true clamp, false wrap (default); flushes
     bool GetTextureClamp() const;
     void Flush(); // draw everything batched so far
+    // Flush in two halves: StartFlush draws on the worker threads and returns, so
+    // that the caller can present the previous frame meanwhile; FinishFlush (and
+    // every other call) waits until the drawing is done.
+    void StartFlush();
+    void FinishFlush();
     void SetThreadCount(int n); // bands; output byte-identical for any n (n < 1 counts as 1)
     int GetThreadCount() const;
+
+    // The pixel kernels for primitives submitted from now on, for every rasterizer.
+    // All paths give the same bytes; the default is the fastest the processor runs.
+    enum class PixelPath
+    {
+        kGeneric, // one pixel a step
+        kAvx2,    // eight pixels a step
+    };
+    static bool SetPixelPath(PixelPath path); // false (and unchanged) when the processor lacks it
+    static PixelPath GetPixelPath();
+    static std::vector<PixelPath> AvailablePixelPaths();
 
     struct Impl;
 

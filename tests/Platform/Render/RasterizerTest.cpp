@@ -252,7 +252,10 @@ TEST_F(RasterizerTest, ClippingRectangle)
             raster.SetClipping(5, 5, 1, 1); // replaced, not nested
             raster.SetClipping(c.x, c.y, c.w, c.h);
             if (clear)
+            {
                 raster.Clear(0x00123456);
+                raster.Flush();
+            }
             else
                 Draw(AddQuad(-10, -10, 30, 30));
             EXPECT_EQ(Rect(c.px0, c.py0, c.px1, c.py1), Lit());
@@ -434,10 +437,122 @@ TEST_F(RasterizerTest, BandsGiveIdenticalOutput)
         raster.EndScene();
         return std::vector<DWORD>(fb.Pixels(), fb.Pixels() + w * h);
     };
+    const CRasterizer::PixelPath saved = CRasterizer::GetPixelPath();
+    for (CRasterizer::PixelPath path : CRasterizer::AvailablePixelPaths())
+    {
+        ASSERT_TRUE(CRasterizer::SetPixelPath(path));
+        for (bool clamp : {false, true})
+        {
+            const std::vector<DWORD> one = scene(1, clamp);
+            for (int n : {2, 3, 8, 16})
+                EXPECT_TRUE(one == scene(n, clamp)) << n << " threads, clamp " << clamp << ", path " << int(path);
+        }
+    }
+    CRasterizer::SetPixelPath(saved);
+}
+
+TEST_F(RasterizerTest, PixelPathsGiveIdenticalOutput)
+{
+    const std::vector<CRasterizer::PixelPath> paths = CRasterizer::AvailablePixelPaths();
+    if (paths.size() < 2)
+        GTEST_SKIP() << "only the generic pixel path runs on this processor";
+    const CRasterizer::PixelPath saved = CRasterizer::GetPixelPath();
+    const int w = 320, h = 240;
+    // Random alpha with a transparent band and an opaque band, to reach every blend branch.
+    CImage sprite = Pattern(64, 32, -1, 11);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+        {
+            DWORD& p = sprite.pixels[size_t(y) * 64 + x];
+            if (x < 20)
+                p &= 0x00FFFFFF;
+            else if (x >= 44)
+                p |= 0xFF000000;
+        }
+    const HTEXTURE tex = store.Adopt(CImage(sprite));
+    const HTEXTURE odd = store.Adopt(Pattern(37, 29, -1, 5));
+    const HTEXTURE back = store.Adopt(Pattern(w, h, -1, 3));
+    const DWORD colours[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF40C0FF, 0x00FFFFFF};
+    const int blends[] = {BLEND_DEFAULT, BLEND_COLORMUL | BLEND_ALPHAADD, BLEND_COLORADD | BLEND_ALPHABLEND,
+                          BLEND_COLORADD | BLEND_ALPHAADD};
+    auto scene = [&](CRasterizer::PixelPath path, int threads, bool clamp) {
+        EXPECT_TRUE(CRasterizer::SetPixelPath(path));
+        raster.SetThreadCount(threads);
+        Reset(w, h, 0xFF336699);
+        raster.SetTextureClamp(clamp);
+        raster.RenderQuad(Quad(0, 0, float(w), float(h), back, BLEND_DEFAULT, 0xC0FFE0A0)); // 1:1, tinted
+        raster.RenderQuad(Quad(-5, 3, 60, 40, back, BLEND_ALPHAADD, 0xFFFFFFFF, 0, 0, 65.f / w, 37.f / h));
+        raster.RenderQuad(Quad(70, 3, 140, 40, back, BLEND_COLORADD | BLEND_ALPHABLEND, 0x90402010, 0, 0, 70.f / w,
+                               37.f / h));
+        for (int i = 0; i < 180; ++i)
+        {
+            const float cx = float((i * 73) % w), cy = float((i * 41) % h);
+            // Magnified, minified and far minified (many texels a pixel), with uv beyond the texture.
+            const float r = i % 5 == 0 ? 3.0f : 6.0f + float(i % 60);
+            const float uvScale = i % 7 == 0 ? 40.0f : (i % 3 == 0 ? 2.5f : 1.0f);
+            hgeQuad q = Quad(0, 0, 0, 0, i % 11 == 0 ? odd : tex, blends[i % 4], colours[(i / 4) % 4], -0.3f, -0.2f,
+                             uvScale - 0.3f, uvScale - 0.2f);
+            const float a = i * 0.37f;
+            for (int k = 0; k < 4; ++k)
+            {
+                const float ang = a + float(k * M_PI / 2);
+                q.v[k].x = cx + r * std::cos(ang);
+                q.v[k].y = cy + r * std::sin(ang);
+            }
+            raster.RenderQuad(q);
+        }
+        raster.EndScene();
+        return std::vector<DWORD>(fb.Pixels(), fb.Pixels() + w * h);
+    };
     for (bool clamp : {false, true})
     {
-        const std::vector<DWORD> one = scene(1, clamp);
-        for (int n : {2, 3, 8})
-            EXPECT_TRUE(one == scene(n, clamp)) << n << " threads, clamp " << clamp;
+        const std::vector<DWORD> generic = scene(CRasterizer::PixelPath::kGeneric, 1, clamp);
+        for (int threads : {1, 8})
+            EXPECT_TRUE(generic == scene(CRasterizer::PixelPath::kAvx2, threads, clamp))
+                << threads << " threads, clamp " << clamp;
     }
+    CRasterizer::SetPixelPath(saved);
+}
+
+TEST_F(RasterizerTest, StartedFlushIsDoneBeforeAnyOtherCall)
+{
+    const int w = 256, h = 192;
+    const HTEXTURE back = store.Adopt(Pattern(w, h, 255, 3));
+    const HTEXTURE sprite = store.Adopt(Pattern(40, 40, -1, 9));
+    auto frame = [&](int i) {
+        raster.RenderQuad(Quad(0, 0, float(w), float(h), back));
+        raster.RenderQuad(Quad(10.5f + i, 20, 200, 150, sprite, BLEND_DEFAULT, 0xC0FFFFFF));
+    };
+    raster.SetThreadCount(4);
+    // Reference: plain flushes.
+    Reset(w, h);
+    frame(0);
+    raster.Flush();
+    const std::vector<DWORD> first(fb.Pixels(), fb.Pixels() + w * h);
+    frame(1);
+    raster.Flush();
+    const std::vector<DWORD> second(fb.Pixels(), fb.Pixels() + w * h);
+
+    // Started flushes, each followed by a different call that must see the finished batch.
+    Reset(w, h);
+    frame(0);
+    raster.StartFlush();
+    raster.FinishFlush();
+    EXPECT_TRUE(first == std::vector<DWORD>(fb.Pixels(), fb.Pixels() + w * h));
+    raster.StartFlush(); // nothing batched
+    frame(1);            // waits for nothing, then batches
+    raster.StartFlush();
+    DWORD* p = store.Lock(sprite, false, 0, 0, 0, 0); // a write lock finishes the drawing first
+    ASSERT_NE(nullptr, p);
+    EXPECT_TRUE(second == std::vector<DWORD>(fb.Pixels(), fb.Pixels() + w * h));
+    std::fill(p, p + 40 * 40, 0u);
+    store.Unlock(sprite);
+    frame(2);
+    raster.StartFlush();
+    raster.Clear(0xFF000000); // waits, then batches the clear
+    raster.Flush();
+    EXPECT_EQ(0xFF000000, At(0, 0));
+    raster.StartFlush();
+    raster.FinishFlush();
+    raster.FinishFlush(); // twice is harmless
 }

@@ -140,13 +140,22 @@ std::vector<DWORD> RenderScene(int threads)
 }
 } // namespace
 
+// Restores the pixel path a test forced.
+struct PathGuard
+{
+    CRasterizer::PixelPath saved = CRasterizer::GetPixelPath();
+    ~PathGuard() { CRasterizer::SetPixelPath(saved); }
+};
+
 TEST(ReferenceSceneTest, MatchesCommittedImage)
 {
     const std::string path = std::string(TEST_REFERENCE_DIR) + "/render/scene.png";
-    const std::vector<DWORD> pixels = RenderScene(1);
     const char* update = std::getenv("UPDATE_REFERENCE");
     if (update && *update && std::string(update) != "0")
     {
+        PathGuard guard;
+        ASSERT_TRUE(CRasterizer::SetPixelPath(CRasterizer::PixelPath::kGeneric));
+        const std::vector<DWORD> pixels = RenderScene(1);
         ASSERT_TRUE(WritePng(path, pixels.data(), kW, kH));
         GTEST_SKIP() << "wrote " << path;
     }
@@ -154,17 +163,27 @@ TEST(ReferenceSceneTest, MatchesCommittedImage)
     ASSERT_TRUE(ReadPng(path, ref)) << "missing reference; run with UPDATE_REFERENCE=1";
     ASSERT_EQ(kW, ref.width);
     ASSERT_EQ(kH, ref.height);
-    int differing = 0, first = -1;
-    for (size_t i = 0; i < pixels.size(); ++i)
-        if (pixels[i] != ref.pixels[i])
-        {
-            ++differing;
-            first = first < 0 ? int(i) : first;
-        }
-    if (differing)
+    PathGuard guard;
+    for (CRasterizer::PixelPath pixelPath : CRasterizer::AvailablePixelPaths())
     {
-        FAIL() << differing << " pixels differ, first at " << first % kW << "," << first / kW
-               << " (UPDATE_REFERENCE=1 writes this run's picture as the reference)";
+        ASSERT_TRUE(CRasterizer::SetPixelPath(pixelPath));
+        for (int threads : {1, 2, 5, 8, 16})
+        {
+            SCOPED_TRACE("path " + std::to_string(int(pixelPath)) + ", " + std::to_string(threads) + " threads");
+            const std::vector<DWORD> pixels = RenderScene(threads);
+            int differing = 0, first = -1;
+            for (size_t i = 0; i < pixels.size(); ++i)
+                if (pixels[i] != ref.pixels[i])
+                {
+                    ++differing;
+                    first = first < 0 ? int(i) : first;
+                }
+            if (differing)
+            {
+                FAIL() << differing << " pixels differ, first at " << first % kW << "," << first / kW
+                       << " (UPDATE_REFERENCE=1 writes this run's picture as the reference)";
+            }
+        }
     }
 }
 
