@@ -95,7 +95,7 @@ TEST(DemoLevel, PlayedFromTheMenuToTheEndWithTheMouse)
     ASSERT_TRUE(run.Boot());
     run.At(1, [] { EXPECT_EQ("", Lua("GM:AddPlayer('Tess') GM:SetCurrPlayer('Tess')")); });
     CClicks clicks{run, 40};
-    clicks.Click([] { return hgeVector(512, 560); }); // the menu's Level button
+    clicks.Click([] { return hgeVector(512, 300); }); // the menu's Play button
     // The level in place, the panel slid up.
     run.At(80,
            [&]
