@@ -49,5 +49,11 @@ fuzz: setup
 soak: build
 	@cmake --build $(BUILD) -j $(JOBS) --target soak_saves && $(BUILD)/bench/soak_saves $(SOAK_KILLS)
 
+# The demo played headless for a million frames (FRAMES), menu and level in turn,
+# with the resident memory at the start and the end.
+.PHONY: soak-frames
+soak-frames: build
+	@cmake --build $(BUILD) -j $(JOBS) --target soak_frames && $(BUILD)/bench/soak_frames
+
 clean:
 	rm -rf $(BUILD)

@@ -66,12 +66,29 @@ CGameManager::CGameManager() : m_currentPlayer(nullptr)
     CScriptManager::GetInstance()->DoFile("data/Lua/GameInit.lua");
 }
 
+namespace
+{
+// Player records taken out of the list stay alive (scripts may hold their
+// "SPlayer"); kept here so that they stay reachable, not merely leaked.
+std::vector<SPlayer*>& RetiredPlayers()
+{
+    static std::vector<SPlayer*>* retired = new std::vector<SPlayer*>();
+    return *retired;
+}
+
+void Retire(std::list<SPlayer*>& players)
+{
+    RetiredPlayers().insert(RetiredPlayers().end(), players.begin(), players.end());
+    players.clear();
+}
+} // namespace
+
 CGameManager::~CGameManager()
 {
     SetGameTimerProvider(nullptr);
     CPlayerRoster::Set(nullptr);
     // The profiles are not freed here: their state files must not be written again at exit.
-    m_players.clear();
+    Retire(m_players);
 }
 
 // Preferences of the current player; without one the defaults answer and nothing is stored.
@@ -267,6 +284,7 @@ bool CGameManager::DeletePlayer(const std::string& name)
         return false;
     // The record stays alive: scripts may still hold it, and its state must
     // not be written again.
+    RetiredPlayers().push_back(*it);
     m_players.erase(it);
     DeleteStateFile(GetStateFilePath(name));
     if (m_currentPlayer && m_currentPlayer->name == name)
@@ -377,7 +395,7 @@ bool CGameManager::LoadPlayers()
     }
     else
     {
-        m_players.clear();
+        Retire(m_players);
         m_currentPlayer = nullptr;
         const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
         const XMLElement* list = nullptr;
