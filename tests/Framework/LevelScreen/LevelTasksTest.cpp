@@ -10,6 +10,7 @@
 #include "Framework/Core/StringManager.h"
 #include "Framework/Entities/TextEntity.h"
 #include "Framework/Script/Console.h"
+#include "Framework/LevelScreen/DemoLevelClicks.h"
 #include "Framework/LevelScreen/LevelRun.h"
 #include "Framework/Core/WeakPointer.h"
 #include "Platform/Test/TestApi.h"
@@ -195,6 +196,38 @@ TEST(LevelTasks, PauseStopsPlayUntilTheOverlayAnswers)
            });
     // Gone once faded out.
     run.At(60, [&] { EXPECT_EQ(nullptr, overlay.Get()); });
+    run.Run();
+}
+
+// The tool bar's pause button with the mouse: a click opens the overlay, a
+// second click on the same button closes it and does not pause again.
+TEST(LevelTasks, ThePauseButtonPausesAndAClickResumes)
+{
+    CLevelRun run;
+    ASSERT_TRUE(run.Boot());
+    const hgeVector at = leveltest::DemoPauseButtonPos();
+    auto click = [&](int turn)
+    {
+        run.At(turn, [at] { platform::test::InjectMouseMove(at.x, at.y); });
+        run.At(turn + 1, [at] { platform::test::InjectMouseButton(HGEK_LBUTTON, true, at.x, at.y); });
+        run.At(turn + 2, [at] { platform::test::InjectMouseButton(HGEK_LBUTTON, false, at.x, at.y); });
+    };
+    run.At(1, [] { Lua("load_level('demo')"); });
+    click(10);
+    run.At(20,
+           []
+           {
+               ASSERT_NE(nullptr, CurrentLevel()->GetPauseOverlay());
+               EXPECT_TRUE(CurrentLevel()->IsPlayPaused());
+           });
+    click(30);
+    run.At(40, [] { EXPECT_FALSE(CurrentLevel()->IsPlayPaused()); });
+    run.At(70,
+           []
+           {
+               EXPECT_FALSE(CurrentLevel()->IsPlayPaused());
+               EXPECT_EQ(nullptr, CurrentLevel()->GetPauseOverlay());
+           });
     run.Run();
 }
 
