@@ -60,8 +60,10 @@ end
 
 function OnMenuPlay(control)
     PlaySound("OnButtonPress")
-    -- The level comes with its own scripts; without it the demo goes on to the credits.
+    -- The menu lies on a layer above the level: it fades out like for any
+    -- other screen. Without level play the demo goes on to the credits.
     if load_level then
+        LeaveMenu()
         load_level("demo")
     else
         ShowCredits()

@@ -461,7 +461,7 @@ TEST(Generators, AreDeterministic)
         std::string command;
         std::vector<std::pair<std::string, std::string>> files; // made, shipped
     } runs[] = {
-        {bin + "font-atlas " + font + " 24 " + tmp + "/main.fnt",
+        {bin + "font-atlas " + font + " 24 " + tmp + "/main.fnt 7",
          {{"main.fnt", "Font/main.fnt"}, {"main.png", "Font/main.png"}}},
         {bin + "make-textures " + tmp,
          {{"background.png", "Texture/background.png"},

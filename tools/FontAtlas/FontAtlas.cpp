@@ -87,17 +87,25 @@ int Layout(std::vector<Glyph>& glyphs, int width, int cellHeight)
 
 int main(int argc, char** argv)
 {
-    if (argc != 4)
+    if (argc != 4 && argc != 5)
     {
-        std::fprintf(stderr, "usage: font-atlas <font.ttf> <pixel size> <out.fnt>\n");
+        std::fprintf(stderr, "usage: font-atlas <font.ttf> <pixel size> <out.fnt> [extra advance]\n");
         return 2;
     }
     const std::string fontPath = argv[1];
     const int pixels = std::atoi(argv[2]);
     const std::string fntPath = argv[3];
+    // Whole pixels added after every glyph: the game draws some fonts with a
+    // negative letter tracking, which this gives back.
+    const int extra = argc == 5 ? std::atoi(argv[4]) : 0;
     if (pixels < 4 || pixels > 256)
     {
         std::fprintf(stderr, "font-atlas: pixel size %s out of range 4..256\n", argv[2]);
+        return 2;
+    }
+    if (extra < 0 || extra > 64)
+    {
+        std::fprintf(stderr, "font-atlas: extra advance %s out of range 0..64\n", argv[4]);
         return 2;
     }
     std::string pngPath = fntPath;
@@ -173,6 +181,7 @@ int main(int argc, char** argv)
             g.w = std::max(g.advance, 1);
             g.post = g.advance - g.w;
         }
+        g.post += extra;
         glyphs.push_back(std::move(g));
     }
     FT_Done_Face(face);

@@ -611,6 +611,17 @@ int main(int argc, char** argv)
     ok = Save(Plate(120, 44, {0.30, 0.35, 0.60}, {0.15, 0.18, 0.35}, {0.90, 0.80, 0.40}, 14, 67),
               out + "button_skip.png") &&
          ok;
+    {
+        // The pause button: a plate with the two bars of the pause sign.
+        CImage pause = Plate(64, 44, {0.55, 0.42, 0.20}, {0.32, 0.22, 0.10}, {0.90, 0.80, 0.40}, 12, 71);
+        FillSdf(
+            pause,
+            [](double x, double y) { return Union(SdBox(x, y, 25, 22, 5, 12, 1.5), SdBox(x, y, 39, 22, 5, 12, 1.5)); },
+            [](double, double y) {
+                return Mix(Col{0.98, 0.94, 0.80}, Col{0.85, 0.75, 0.55}, y / 44);
+            });
+        ok = Save(pause, out + "button_pause.png") && ok;
+    }
     ok = Save(Plate(70, 60, {0.85, 0.80, 0.60}, {0.65, 0.55, 0.35}, {0.30, 0.20, 0.10}, 6, 68),
               out + "note.png") &&
          ok;

@@ -190,23 +190,32 @@ function OnObjectReachPanel(object)
     DemoLevelLog("OnObjectReachPanel " .. object:GetName())
 end
 
+-- A short look at the cleared room, then the credits, which return to the menu.
 function OnAllItemsFound()
     DemoLevelLog("OnAllItemsFound")
-    GTimerDoString("DemoLevelEnd()", 3)
+    GTimerDoString("DemoLevelEnd(true)", 3)
 end
 
 -- Escape leaves the level for the menu at once.
 function LeaveLevel()
     DemoLevelLog("LeaveLevel")
-    DemoLevelEnd()
+    DemoLevelEnd(false)
 end
 
-function DemoLevelEnd()
+-- The level goes (with its parts, in the manager's next update); the credits
+-- after a cleared level, else the menu. A cleared level already left through
+-- Escape has nothing more to do.
+function DemoLevelEnd(cleared)
+    if cleared and not demo_level then
+        return
+    end
     if demo_level then
         demo_level:DestroySelf()
         demo_level = nil
     end
-    if ShowMenu then
+    if cleared and ShowCredits then
+        ShowCredits()
+    elseif ShowMenu then
         ShowMenu()
     end
 end

@@ -9,6 +9,12 @@ function InventoryOnSceneLoad(inventory)
     -- Every texel transparent, colour alpha 0xFF: the tools hung on it show.
     local anchor = inventory:CreateObject("anchor", CreateAnimationByTextureName(T .. "tool_anchor.png"), 968, 42, 301, 0, 1, 1)
     inventory:SetToolsAnchor(anchor)
+    -- Left of the bar: the inventory passes its press to the level, which
+    -- pauses under its overlay until any key or click.
+    local pause = CreateButton("LevelPauseButton", "LevelPauseButton", "LevelPauseButton", "Pause", inventory)
+    pause:SetXY(90, 42)
+    pause:SetZ(310)
+    pause:AttachTo(inventory)
 end
 
 function InventoryOnUpdate(dt)

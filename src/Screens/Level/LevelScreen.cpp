@@ -60,6 +60,16 @@ CScreenEx* MakePauseOverlay(CQuestionListener* listener)
 #endif
 }
 
+void ForgetPauseListener(CScreenEx* overlay)
+{
+#ifdef LEVEL_HAS_PAUSE_SCREEN
+    if (CPauseScreen* pause = dynamic_cast<CPauseScreen*>(overlay))
+        pause->SetListener(nullptr);
+#else
+    (void)overlay;
+#endif
+}
+
 CScreenEx* MakeMenuScreen()
 {
 #ifdef LEVEL_HAS_MENU_SCREEN
@@ -107,6 +117,8 @@ CLevelScreen::CLevelScreen(const std::string& scenePath)
 
 CLevelScreen::~CLevelScreen()
 {
+    // An overlay still up closes on its next key without asking for this level.
+    ForgetPauseListener(m_pauseOverlay.Get());
     // Flights cut short (the level left through the menu or a script): their
     // objects die with the level instead of freezing on the next screen.
     std::vector<CGameObject*> flying(m_flyingObjects.begin(), m_flyingObjects.end());
@@ -193,6 +205,9 @@ void CLevelScreen::ButtonPress(const std::string& buttonName)
         return;
     }
     overlay->SetLayer(50000);
+    // One overlay answers at a time: an earlier one (fading out) stays quiet.
+    ForgetPauseListener(m_pauseOverlay.Get());
+    m_pauseOverlay = CWeakPointer<CScreenEx>(overlay);
     // The overlay is not modal: play stops here until it answers.
     OnDeactivate();
     m_playPaused = true;

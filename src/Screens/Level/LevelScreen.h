@@ -12,6 +12,7 @@
 #include <string>
 
 #include "Base/GameManager/QuestionListener.h"
+#include "Framework/Core/WeakPointer.h"
 #include "Screens/GameScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"
 #include "Screens/Level/Task.h"
@@ -71,6 +72,7 @@ class CLevelScreen : public CGameScreen, public CQuestionListener, public IGameO
     const std::set<CGameObject*>& GetFlyingObjects() const { return m_flyingObjects; }
     int GetFlightsInProgress() const { return m_flightsInProgress; }
     bool IsPlayPaused() const { return m_playPaused; }
+    CScreenEx* GetPauseOverlay() const { return m_pauseOverlay.Get(); }
 
     // Called by the parts' destructors: a part deleted before the level
     // leaves no pointer behind.
@@ -98,6 +100,9 @@ class CLevelScreen : public CGameScreen, public CQuestionListener, public IGameO
     std::set<CGameObject*> m_fadingObjects;
     // Set by "Pause" while the pause overlay is up; "SetPaused" false clears it.
     bool m_playPaused;
+    // The last pause overlay opened (not held): while it lives, the destructor
+    // stops it answering a level that is gone (it may outlive the level).
+    CWeakPointer<CScreenEx> m_pauseOverlay;
 };
 
 // "load_level": a new level made the current screen, then "LevelLoaded".
@@ -109,5 +114,7 @@ std::string ResolveLevelPath(const std::string& scenePath);
 // The pause overlay for a level (null when this build has none): the
 // overlay screen, told about its close through the listener.
 CScreenEx* MakePauseOverlay(CQuestionListener* listener);
+// Stops an overlay made above from calling its listener.
+void ForgetPauseListener(CScreenEx* overlay);
 // The main menu shown when a level is left (null when this build has none).
 CScreenEx* MakeMenuScreen();

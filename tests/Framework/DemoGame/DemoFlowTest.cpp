@@ -1,7 +1,8 @@
 // The demo as a player meets it, headless with injected input only: logo,
 // intro movie, loading, a first player typed in, the menu, a volume changed on
-// the options screen, the credits and back, then Exit; a second start finds
-// the player with the changed volume and goes to the menu.
+// the options screen, Play: the level cleared with the mouse, paused and
+// resumed on the way, then the credits and back to the menu, then Exit; a
+// second start finds the player with the changed volume and goes to the menu.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -13,6 +14,7 @@
 #include "Base/GameManager/GameManager.h"
 #include "Base/GameManager/Player.h"
 #include "Framework/Harness/GameHarness.h"
+#include "Framework/LevelScreen/DemoLevelClicks.h"
 #include "Platform/Test/TestApi.h"
 #include "Screens/LoadScreen.h"
 #include "Screens/ScreenEx.h"
@@ -133,6 +135,7 @@ TEST(DemoFlow, FromTheLogoToTheCreditsAndBackThenASecondStartFindsThePlayer)
     CGameHarness first(options);
     ASSERT_TRUE(first.Boot());
     DWORD movieEarly = 0, movieLate = 0;
+    bool pauseSeen = false;
     int introTurn = -1;
     CPlayerScript script;
     script.When([] { return LoadScreenWaitsForAKey(); }, [] { platform::test::InjectKeyDown(HGEK_SPACE); });
@@ -145,9 +148,26 @@ TEST(DemoFlow, FromTheLogoToTheCreditsAndBackThenASecondStartFindsThePlayer)
     script.When([] { return OnScreen("options"); }, [&] { script.ClickAt(466, 300); }); // music, near 0
     script.When([] { return true; }, [&] { script.ClickAt(512, 600); });                // Back
     script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 300); });    // Play
+    // The level: paused from its tool bar, a click resumes; then cleared.
+    script.When([] { return leveltest::CurrentDemoLevel() != nullptr; }, [&] {
+        const hgeVector pause = leveltest::DemoPauseButtonPos();
+        script.ClickAt(pause.x, pause.y);
+    });
+    script.When([] { return leveltest::CurrentDemoLevel()->IsPlayPaused(); }, [&] {
+        pauseSeen = leveltest::CurrentDemoLevel()->GetPauseOverlay() != nullptr;
+        script.ClickAt(400, 38); // the tool bar, nothing on it
+    });
+    script.When([] { return !leveltest::CurrentDemoLevel()->IsPlayPaused(); }, [] {});
+    for (const leveltest::SDemoClick& click : leveltest::DemoLevelClicks())
+        script.When(
+            [click] { return !click.ready || click.ready(); },
+            [&script, click] {
+                const hgeVector at = click.where();
+                script.ClickAt(at.x, at.y);
+            });
     script.When([] { return OnScreen("credits"); }, [&] { script.ClickAt(900, 720); }); // Back
     script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 580); });    // Exit
-    const std::vector<std::string> screens = Play(first, script, 1500, [&](int turn, const std::string& name) {
+    const std::vector<std::string> screens = Play(first, script, 4000, [&](int turn, const std::string& name) {
         if (name != "intro")
             return;
         if (introTurn < 0)
@@ -158,7 +178,15 @@ TEST(DemoFlow, FromTheLogoToTheCreditsAndBackThenASecondStartFindsThePlayer)
             movieLate = CentrePixel(first);
     });
     EXPECT_EQ(script.StepCount(), script.StepsDone());
-    EXPECT_EQ((std::vector<std::string>{"logo", "intro", "load", "players", "menu", "options", "menu", "credits", "menu"}), screens);
+    EXPECT_EQ((std::vector<std::string>{"logo", "intro", "load", "players", "menu", "options", "menu",
+                                        "data/lua/levels/demo.lua", "credits", "menu"}),
+              screens);
+    EXPECT_TRUE(pauseSeen) << "the pause overlay was up";
+    // The level's own log: cleared once, after every object reached the panel.
+    const std::string html = first.HtmlLog();
+    EXPECT_NE(std::string::npos, html.find("demo level: OnAllItemsFound"));
+    EXPECT_EQ(html.find("demo level: OnAllItemsFound"), html.rfind("demo level: OnAllItemsFound"));
+    EXPECT_LT(html.rfind("demo level: OnObjectReachPanel"), html.find("demo level: OnAllItemsFound"));
     EXPECT_NE(movieEarly, movieLate) << "the movie's picture moves";
     EXPECT_NE(std::string::npos, first.ReadSaveFile("data/users.xml").find("Name=\"Kit\""));
     const float musicSet = GetGameManager()->GetMusicVolume();

@@ -1,5 +1,5 @@
 // The demo level played from the menu to its end with the mouse alone:
-// the menu's Level button, one hint, every task object clicked at its hot
+// the menu's Play button, one hint, every task object clicked at its hot
 // spot, the key picked up, taken from the tool bar and used on the chest,
 // the coin it reveals. Checks the order of the level script's callbacks, the
 // panel's lines, the profile reloading cleanly, and the frame at the level's
@@ -16,6 +16,7 @@
 #include "Platform/Render/Image.h"
 #include "Platform/Render/ImageCodec.h"
 #include "Platform/Test/TestApi.h"
+#include "Framework/LevelScreen/DemoLevelClicks.h"
 #include "Framework/LevelScreen/LevelRun.h"
 
 using leveltest::CLevelRun;
@@ -61,13 +62,6 @@ void CompareFrame(CGameHarness& harness, const std::string& name)
     EXPECT_LT(differing, pixels.size() / 500) << name << ": " << differing << " pixels differ";
 }
 
-hgeVector ObjectPos(const std::string& name)
-{
-    CGameObject* object = CurrentLevel()->GetPlayField()->GetObject(name);
-    EXPECT_NE(nullptr, object) << name;
-    return object ? hgeVector(object->GetScrX(), object->GetScrY()) : hgeVector(0, 0);
-}
-
 // A click: move there, press a turn later, release the turn after.
 struct CClicks
 {
@@ -95,7 +89,7 @@ TEST(DemoLevel, PlayedFromTheMenuToTheEndWithTheMouse)
     ASSERT_TRUE(run.Boot());
     run.At(1, [] { EXPECT_EQ("", Lua("GM:AddPlayer('Tess') GM:SetCurrPlayer('Tess')")); });
     CClicks clicks{run, 40};
-    clicks.Click([] { return hgeVector(512, 560); }); // the menu's Level button
+    clicks.Click([] { return hgeVector(512, 300); }); // the menu's Play button
     // The level in place, the panel slid up.
     run.At(80,
            [&]
@@ -108,19 +102,8 @@ TEST(DemoLevel, PlayedFromTheMenuToTheEndWithTheMouse)
                CompareFrame(run.Harness(), "start.png");
            });
     clicks.turn = 82;
-    clicks.Click([] { return hgeVector(929, 720); }); // the hint button
-    for (const char* name : {"knight", "queen", "rook", "umbrella", "umbrella_small", "key"})
-        clicks.Click([name] { return ObjectPos(name); });
-    // The key from the tool bar, then onto the chest; then the coin it held.
-    clicks.Click(
-        []
-        {
-            CGameObject* key = CurrentLevel()->GetInventory()->GetToolInfo("key").m_tool;
-            EXPECT_NE(nullptr, key);
-            return key ? hgeVector(key->GetScrX(), key->GetScrY()) : hgeVector(0, 0);
-        });
-    clicks.Click([] { return ObjectPos("chest"); });
-    clicks.Click([] { return ObjectPos("coin"); });
+    for (const leveltest::SDemoClick& click : leveltest::DemoLevelClicks())
+        clicks.Click(click.where);
     const int lastClick = clicks.turn;
     // The last flight over (1.85 s + 0.3 s fade at 20 frames a second).
     run.At(
@@ -146,11 +129,13 @@ TEST(DemoLevel, PlayedFromTheMenuToTheEndWithTheMouse)
             EXPECT_EQ("", CurrentLevel()->GetPlayField()->GetTool());
             CompareFrame(run.Harness(), "end.png");
         });
-    // Back at the menu; the profile and its state reload cleanly.
+    // The level gone, the credits rolling; the profile and its state reload cleanly.
     run.At(lastClick + 140,
            [&]
            {
                EXPECT_EQ(nullptr, CurrentLevel());
+               ASSERT_NE(nullptr, GetGameManager()->GetCurrentScreen());
+               EXPECT_EQ("credits", GetGameManager()->GetCurrentScreen()->GetName());
                CGameManager* manager = GetGameManager();
                ASSERT_TRUE(manager->LoadPlayers());
                SPlayer* player = manager->GetPlayer("Tess");

@@ -183,6 +183,6 @@ TEST(Inventory, SosGreenHintsAndToolsDeletedThroughEitherContainerLeaveNothingBe
                Inventory()->RemoveTool("b");
            });
     run.Run();
-    // The hint chose among the task objects.
-    EXPECT_NE(std::string::npos, run.Harness().HtmlLog().find("obj->GetName() = "));
+    // The hint chose among the task objects (the log escapes its text for HTML).
+    EXPECT_NE(std::string::npos, run.Harness().HtmlLog().find("obj-&gt;GetName() = "));
 }

@@ -4,9 +4,17 @@
 // a scenario of steps by loop turn. A step runs at the start of its turn,
 // before that turn's input and frame; so after turn t's step, t - 1 frames
 // have passed.
+//
+// The game starts at the main menu, with nothing timed under it: the timed
+// front-end flow (logo, intro, loading) would take the current screen from a
+// level started during it. The whole flow with the level is the demo test's.
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
+
+#include <gtest/gtest.h>
 
 extern "C"
 {
@@ -25,10 +33,19 @@ extern "C"
 namespace leveltest
 {
 
+// The game's own entry script, with the start-up going straight to the menu.
+inline std::string EntryScriptStartingAtTheMenu()
+{
+    std::ifstream in(std::string(GAME_DIR) + "/data/Lua/GameInit.lua", std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text + "\nfunction StartApplication() ShowMenu() end\n";
+}
+
 inline CGameHarness::SOptions Options(double step)
 {
     CGameHarness::SOptions options;
     options.frameStep = step;
+    options.gameInit = EntryScriptStartingAtTheMenu();
     return options;
 }
 
@@ -77,18 +94,25 @@ class CLevelRun
 
     // Steps by turn; Run plays every turn up to the last step's, plus one.
     void At(int turn, std::function<void()> step) { m_steps[turn] = std::move(step); }
+    // A game that ended early (its Exit pressed) fails the run: its later
+    // steps would pass unseen.
     void Run(int seed = 7)
     {
         const int last = m_steps.empty() ? 1 : m_steps.rbegin()->first;
+        size_t ran = 0;
         m_harness.RunFrames(last,
-                            [this, seed](int turn)
+                            [this, seed, &ran](int turn)
                             {
                                 if (turn == 1 && m_harness.Hge())
                                     m_harness.Hge()->Random_Seed(seed);
                                 auto step = m_steps.find(turn);
                                 if (step != m_steps.end())
+                                {
+                                    ++ran;
                                     step->second();
+                                }
                             });
+        EXPECT_EQ(m_steps.size(), ran) << "the game ended before its last step";
     }
 
     CGameHarness& Harness() { return m_harness; }

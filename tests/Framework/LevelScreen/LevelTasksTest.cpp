@@ -10,7 +10,10 @@
 #include "Framework/Core/StringManager.h"
 #include "Framework/Entities/TextEntity.h"
 #include "Framework/Script/Console.h"
+#include "Framework/LevelScreen/DemoLevelClicks.h"
 #include "Framework/LevelScreen/LevelRun.h"
+#include "Framework/Core/WeakPointer.h"
+#include "Platform/Test/TestApi.h"
 
 using leveltest::CLevelRun;
 using leveltest::CurrentLevel;
@@ -166,27 +169,90 @@ TEST(LevelTasks, PauseStopsPlayUntilTheOverlayAnswers)
 {
     CLevelRun run;
     ASSERT_TRUE(run.Boot());
+    CWeakPointer<CScreenEx> overlay;
     run.At(1, [] { Lua("load_level('demo')"); });
     run.At(10,
-           []
+           [&]
            {
                CLevelScreen* level = CurrentLevel();
                level->ButtonPress("Pause");
-#if !__has_include("Screens/PauseScreen.h")
-               {
-                   // No pause screen in this build: nothing could resume play, so it goes on.
-                   EXPECT_FALSE(level->IsPlayPaused());
-                   EXPECT_FALSE(level->GetPlayField()->IsPaused());
-                   return;
-               }
-#endif
+               overlay = CWeakPointer<CScreenEx>(level->GetPauseOverlay());
+               ASSERT_NE(nullptr, overlay.Get());
+               EXPECT_FLOAT_EQ(50000.0f, overlay.Get()->GetLayer());
                EXPECT_TRUE(level->IsPlayPaused());
                EXPECT_TRUE(level->GetPlayField()->IsPaused());
                EXPECT_TRUE(level->GetTimer().IsHeld());
-               level->OnYesNoAnswer("SetPaused", false);
+           });
+    // Play stays stopped under the overlay until a key.
+    run.At(20, [] { EXPECT_TRUE(CurrentLevel()->IsPlayPaused()); });
+    run.At(21, [] { platform::test::InjectKeyDown(HGEK_SPACE); });
+    run.At(23,
+           []
+           {
+               CLevelScreen* level = CurrentLevel();
                EXPECT_FALSE(level->IsPlayPaused());
                EXPECT_FALSE(level->GetPlayField()->IsPaused());
                EXPECT_FALSE(level->GetTimer().IsHeld());
            });
+    // Gone once faded out.
+    run.At(60, [&] { EXPECT_EQ(nullptr, overlay.Get()); });
+    run.Run();
+}
+
+// The tool bar's pause button with the mouse: a click opens the overlay, a
+// second click on the same button closes it and does not pause again.
+TEST(LevelTasks, ThePauseButtonPausesAndAClickResumes)
+{
+    CLevelRun run;
+    ASSERT_TRUE(run.Boot());
+    const hgeVector at = leveltest::DemoPauseButtonPos();
+    auto click = [&](int turn)
+    {
+        run.At(turn, [at] { platform::test::InjectMouseMove(at.x, at.y); });
+        run.At(turn + 1, [at] { platform::test::InjectMouseButton(HGEK_LBUTTON, true, at.x, at.y); });
+        run.At(turn + 2, [at] { platform::test::InjectMouseButton(HGEK_LBUTTON, false, at.x, at.y); });
+    };
+    run.At(1, [] { Lua("load_level('demo')"); });
+    click(10);
+    run.At(20,
+           []
+           {
+               ASSERT_NE(nullptr, CurrentLevel()->GetPauseOverlay());
+               EXPECT_TRUE(CurrentLevel()->IsPlayPaused());
+           });
+    click(30);
+    run.At(40, [] { EXPECT_FALSE(CurrentLevel()->IsPlayPaused()); });
+    run.At(70,
+           []
+           {
+               EXPECT_FALSE(CurrentLevel()->IsPlayPaused());
+               EXPECT_EQ(nullptr, CurrentLevel()->GetPauseOverlay());
+           });
+    run.Run();
+}
+
+// The level goes while its overlay is up (a delayed script call ends it):
+// the next key closes the overlay without calling the freed level.
+TEST(LevelTasks, AKeyAfterTheLevelIsGoneIsNotAnswered)
+{
+    CLevelRun run;
+    ASSERT_TRUE(run.Boot());
+    CWeakPointer<CScreenEx> overlay;
+    run.At(1, [] { Lua("load_level('demo')"); });
+    run.At(10,
+           [&]
+           {
+               CurrentLevel()->ButtonPress("Pause");
+               overlay = CWeakPointer<CScreenEx>(CurrentLevel()->GetPauseOverlay());
+               EXPECT_EQ("", Lua("GTimerDoString('demo_level:Destroy() demo_level = nil ShowMenu()', 0.2)"));
+           });
+    run.At(20,
+           [&]
+           {
+               EXPECT_EQ(nullptr, CurrentLevel());
+               ASSERT_NE(nullptr, overlay.Get());
+               platform::test::InjectKeyDown(HGEK_SPACE);
+           });
+    run.At(60, [&] { EXPECT_EQ(nullptr, overlay.Get()); });
     run.Run();
 }

@@ -98,8 +98,9 @@ TEST(LevelPlayField, HintTargetsAreVisibleTaskObjectsLessTheListedOnesWithAFallb
                Lua("extra = nil");
            });
     run.Run();
-    EXPECT_NE(std::string::npos, run.Harness().HtmlLog().find("obj->GetName() = a"));
-    EXPECT_EQ(std::string::npos, run.Harness().HtmlLog().find("obj->GetName() = x"));
+    // The log holds text escaped for HTML.
+    EXPECT_NE(std::string::npos, run.Harness().HtmlLog().find("obj-&gt;GetName() = a"));
+    EXPECT_EQ(std::string::npos, run.Harness().HtmlLog().find("obj-&gt;GetName() = x"));
     run.Harness().Shutdown();
 }
 

@@ -3,7 +3,8 @@
 // meanings in docs/scripting-meanings.txt. The test fails when a registered
 // name has no meaning, and when docs/scripting.md is not what the
 // registrations give today. To write a fresh one:
-//   SCRIPT_DOCS_OUT=docs/scripting.md build/tests/test_framework --gtest_filter='ScriptDocs.*'
+//   SCRIPT_DOCS_OUT=$PWD/docs/scripting.md build/tests/test_framework --gtest_filter='ScriptDocs.*'
+// (an absolute path: the game runs in its own folder)
 #include <gtest/gtest.h>
 
 #include <cstdlib>
