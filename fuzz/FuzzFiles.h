@@ -10,7 +10,8 @@
 
 inline const std::string& FuzzFolder()
 {
-    static const std::string folder = [] {
+    static const std::string folder = []
+    {
         char pattern[] = "/tmp/fuzz-XXXXXX";
         const char* made = mkdtemp(pattern);
         if (!made)

@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static HGE* hge = [] {
+    static HGE* hge = []
+    {
         platform::logging::SetSink([](const char*, const std::string&) {});
         platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
         return hgeCreate(HGE_VERSION);

@@ -12,7 +12,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    static CGameManager* gm = [] {
+    static CGameManager* gm = []
+    {
         const std::string folder = FuzzFolder();
         std::filesystem::create_directories(folder + "/data");
         if (chdir(folder.c_str()) != 0)

@@ -61,7 +61,8 @@ void SpriteScene(benchmark::State& state)
 
     std::vector<Placed> placed(kSprites);
     unsigned seed = 12345;
-    auto next = [&seed] {
+    auto next = [&seed]
+    {
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) / double(1 << 24);
     };
@@ -84,11 +85,16 @@ void SpriteScene(benchmark::State& state)
         for (const Placed& p : placed)
         {
             hgeQuad q{};
-            const float c = std::cos(p.angle + turn) * kSpriteSize / 2, s = std::sin(p.angle + turn) * kSpriteSize / 2;
+            const float c = std::cos(p.angle + turn) * kSpriteSize / 2,
+                        s = std::sin(p.angle + turn) * kSpriteSize / 2;
             const float cx[4] = {-1, 1, 1, -1}, cy[4] = {-1, -1, 1, 1};
             for (int i = 0; i < 4; ++i)
-                q.v[i] = hgeVertex{p.x + cx[i] * c - cy[i] * s, p.y + cx[i] * s + cy[i] * c, 0.5f, 0xFFFFFFFF,
-                                   (cx[i] + 1) / 2, (cy[i] + 1) / 2};
+                q.v[i] = hgeVertex{p.x + cx[i] * c - cy[i] * s,
+                                   p.y + cx[i] * s + cy[i] * c,
+                                   0.5f,
+                                   0xFFFFFFFF,
+                                   (cx[i] + 1) / 2,
+                                   (cy[i] + 1) / 2};
             q.tex = sprite;
             q.blend = BLEND_DEFAULT;
             raster.RenderQuad(q);

@@ -44,37 +44,42 @@ int main(int argc, char** argv)
     CScriptManager::GetInstance()->DoFile(FRAME_SOAK_SCRIPT);
     long start = 0, middle = 0;
     std::map<std::string, long> visits; // the current screen a frame after each switch
-    harness.RunFrames(int(frames), [&](int turn) {
-        // The start-up flow's intro and load screen wait for a key.
-        if (turn < period && turn % 30 == 0)
-            platform::test::InjectKeyDown(HGEK_SPACE);
-        if (turn == period)
-            start = ResidentKiB(); // after the first visit's caches are filled
-        if (turn == int(frames / 2))
-            middle = ResidentKiB();
-        if (turn % period == 0)
-            CScriptManager::GetInstance()->DoString((turn / period) % 2 ? "SoakToLevel()" : "SoakToMenu()");
-        if (turn % period == 1 && turn > period)
-        {
-            CGameManager* manager = GetGameManager();
-            CScreenEx* screen = manager ? manager->GetCurrentScreen() : nullptr;
-            ++visits[screen ? screen->GetName() : "(none)"];
-        }
-    });
+    harness.RunFrames(int(frames),
+                      [&](int turn)
+                      {
+                          // The start-up flow's intro and load screen wait for a key.
+                          if (turn < period && turn % 30 == 0)
+                              platform::test::InjectKeyDown(HGEK_SPACE);
+                          if (turn == period)
+                              start = ResidentKiB(); // after the first visit's caches are filled
+                          if (turn == int(frames / 2))
+                              middle = ResidentKiB();
+                          if (turn % period == 0)
+                              CScriptManager::GetInstance()->DoString((turn / period) % 2 ? "SoakToLevel()"
+                                                                                          : "SoakToMenu()");
+                          if (turn % period == 1 && turn > period)
+                          {
+                              CGameManager* manager = GetGameManager();
+                              CScreenEx* screen = manager ? manager->GetCurrentScreen() : nullptr;
+                              ++visits[screen ? screen->GetName() : "(none)"];
+                          }
+                      });
     const long end = ResidentKiB();
     harness.Shutdown();
     const std::string log = harness.HtmlLog();
-    auto count = [&log](const char* text) {
+    auto count = [&log](const char* text)
+    {
         long n = 0;
         for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
             ++n;
         return n;
     };
     std::printf("Log.html: %ld rows into the level, %ld back at the menu, %ld script errors\n",
-                count("frame soak: into the level"), count("frame soak: back at the menu"), count("Lua error: "));
+                count("frame soak: into the level"), count("frame soak: back at the menu"),
+                count("Lua error: "));
     for (const auto& place : visits)
         std::printf("visits to %s: %ld\n", place.first.c_str(), place.second);
-    std::printf("frames %ld  resident at start %.1f MB, half way %.1f MB, at the end %.1f MB (%+.1f MB)\n", frames,
-                start / 1024.0, middle / 1024.0, end / 1024.0, (end - start) / 1024.0);
+    std::printf("frames %ld  resident at start %.1f MB, half way %.1f MB, at the end %.1f MB (%+.1f MB)\n",
+                frames, start / 1024.0, middle / 1024.0, end / 1024.0, (end - start) / 1024.0);
     return 0;
 }

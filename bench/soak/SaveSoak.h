@@ -37,14 +37,18 @@ namespace save_soak
 struct SResult
 {
     int kills = 0;
-    long saves = 0;             // saves the children completed
-    long failedSaves = 0;       // saves that answered false
-    int profilesLost = 0;       // saved at least once, then not loaded
-    int filesDamaged = 0;       // files a start found failing their check
-    int temporariesFound = 0;   // temporaries the kills left, before a start
-    int temporariesLeft = 0;    // temporaries still there after a start
+    long saves = 0;           // saves the children completed
+    long failedSaves = 0;     // saves that answered false
+    int profilesLost = 0;     // saved at least once, then not loaded
+    int filesDamaged = 0;     // files a start found failing their check
+    int temporariesFound = 0; // temporaries the kills left, before a start
+    int temporariesLeft = 0;  // temporaries still there after a start
     std::vector<std::string> problems;
-    bool Clean() const { return failedSaves == 0 && profilesLost == 0 && filesDamaged == 0 && temporariesLeft == 0 && problems.empty(); }
+    bool Clean() const
+    {
+        return failedSaves == 0 && profilesLost == 0 && filesDamaged == 0 && temporariesLeft == 0 &&
+               problems.empty();
+    }
 };
 
 inline const std::vector<std::string>& ProfileNames()
@@ -192,7 +196,8 @@ inline std::vector<std::string> FilesIn(const std::string& folder)
 
 inline int CountContaining(const std::vector<std::string>& names, const std::string& part)
 {
-    return static_cast<int>(std::count_if(names.begin(), names.end(), [&](const std::string& name)
+    return static_cast<int>(std::count_if(names.begin(), names.end(),
+                                          [&](const std::string& name)
                                           { return name.find(part) != std::string::npos; }));
 }
 
@@ -262,12 +267,15 @@ inline SResult Run(const std::string& folder, int kills, unsigned seed,
             const auto start = std::chrono::steady_clock::now();
             int done = 0;
             while (done < wholeSaves &&
-                   ReadLines(fd, buffer, lines, "saved", std::chrono::steady_clock::now() + std::chrono::seconds(20)))
+                   ReadLines(fd, buffer, lines, "saved",
+                             std::chrono::steady_clock::now() + std::chrono::seconds(20)))
                 ++done;
             if (done > 0)
             {
-                const double measured = std::chrono::duration<double, std::micro>(
-                                            std::chrono::steady_clock::now() - start).count() / done;
+                const double measured =
+                    std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                        .count() /
+                    done;
                 savePeriod = 0.8 * savePeriod + 0.2 * measured;
             }
             const auto window = static_cast<unsigned>(std::max(1000.0, 2 * savePeriod));
@@ -349,7 +357,8 @@ inline std::string Summary(const SResult& result)
         << "profiles lost: " << result.profilesLost << "\n"
         << "files damaged: " << result.filesDamaged << "\n"
         << "temporary files left: " << result.temporariesLeft << "\n"
-        << "(temporary files that kills left and the next start removed: " << result.temporariesFound << ")\n";
+        << "(temporary files that kills left and the next start removed: " << result.temporariesFound
+        << ")\n";
     for (size_t i = 0; i < result.problems.size() && i < 20; ++i)
         out << "  " << result.problems[i] << "\n";
     return out.str();

@@ -22,10 +22,12 @@ int main(int argc, char** argv)
     }
     std::printf("save soak: %d kills, seed %u, in %s\n", kills, seed, pattern.c_str());
     std::fflush(stdout);
-    const save_soak::SResult result = save_soak::Run(pattern, kills, seed, [](const std::string& line) {
-        std::printf("  %s\n", line.c_str());
-        std::fflush(stdout);
-    });
+    const save_soak::SResult result = save_soak::Run(pattern, kills, seed,
+                                                     [](const std::string& line)
+                                                     {
+                                                         std::printf("  %s\n", line.c_str());
+                                                         std::fflush(stdout);
+                                                     });
     std::printf("%s", save_soak::Summary(result).c_str());
     std::system(("rm -rf '" + pattern + "'").c_str());
     return result.Clean() && result.kills == kills ? 0 : 1;

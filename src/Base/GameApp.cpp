@@ -28,8 +28,8 @@ HCURSOR SystemCursorFor(const std::string& name)
     {
         const char* name;
         int resource;
-    } table[] = {{"CursorGlass", 107}, {"CursorLeft", 104},      {"CursorRight", 108},
-                 {"CursorUp", 111},    {"CursorDown", 102},      {"CursorUpRight", 110},
+    } table[] = {{"CursorGlass", 107},     {"CursorLeft", 104},   {"CursorRight", 108},
+                 {"CursorUp", 111},        {"CursorDown", 102},   {"CursorUpRight", 110},
                  {"CursorDownRight", 109}, {"CursorUpLeft", 106}, {"CursorDownLeft", 105}};
     if (name == "CursorActive")
         return LoadSystemCursor(IDC_HAND);
@@ -48,14 +48,10 @@ void SetUpFonts()
         const char* file;
         float tracking;
         float spacing; // 0: unchanged
-    } fonts[] = {{"data/Font/options.fnt", -8.0f, 0},
-                 {"data/Font/Parisian_45.fnt", -5.0f, 0},
-                 {"data/Font/minion_pro_20.fnt", -7.0f, 0},
-                 {"data/Font/default.fnt", -8.0f, 0},
-                 {"data/Font/comics.fnt", -3.0f, 0.5f},
-                 {"data/Font/Score.fnt", -8.0f, 0.5f},
-                 {"data/Font/default14.fnt", -8.0f, 0},
-                 {"data/Font/defaultcontourless.fnt", -8.0f, 0},
+    } fonts[] = {{"data/Font/options.fnt", -8.0f, 0},       {"data/Font/Parisian_45.fnt", -5.0f, 0},
+                 {"data/Font/minion_pro_20.fnt", -7.0f, 0}, {"data/Font/default.fnt", -8.0f, 0},
+                 {"data/Font/comics.fnt", -3.0f, 0.5f},     {"data/Font/Score.fnt", -8.0f, 0.5f},
+                 {"data/Font/default14.fnt", -8.0f, 0},     {"data/Font/defaultcontourless.fnt", -8.0f, 0},
                  {"data/Font/main.fnt", -7.0f, 0}};
     CResourceManager* cache = CResourceManager::GetInstance();
     for (const auto& entry : fonts)
@@ -182,7 +178,8 @@ bool GameApp::FocusLost()
             // The game manager's timer outlives the application: the action
             // finds the application when it runs.
             manager->GetTimer().Add(
-                [] {
+                []
+                {
                     if (GameApp* app = GetGameApp())
                         app->SetDontSuspend(false);
                     CMovieScreen::ForgetSuspendOwner();
@@ -248,12 +245,19 @@ void GameApp::PerformExit()
 {
     m_quit = true;
     m_hge->Ini_SetInt("SYSTEM", "Windowed", m_hge->System_GetState(HGE_WINDOWED) ? 1 : 0);
-    if (CGameManager* manager = CSingleton<CGameManager>::Peek()) manager->SavePlayers();
+    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
+        manager->SavePlayers();
 }
 
-bool GameApp::IsFullScreen() { return !m_hge->System_GetState(HGE_WINDOWED); }
+bool GameApp::IsFullScreen()
+{
+    return !m_hge->System_GetState(HGE_WINDOWED);
+}
 
-void GameApp::SetDontSuspend(bool dontSuspend) { m_hge->System_SetState(HGE_DONTSUSPEND, dontSuspend); }
+void GameApp::SetDontSuspend(bool dontSuspend)
+{
+    m_hge->System_SetState(HGE_DONTSUSPEND, dontSuspend);
+}
 
 void GameApp::SetCustomCursor(const std::string& name)
 {
@@ -296,4 +300,7 @@ std::string FindStorageFolder(const std::string& subPath)
     return std::string();
 }
 
-GameApp* GetGameApp() { return static_cast<GameApp*>(g_engine); }
+GameApp* GetGameApp()
+{
+    return static_cast<GameApp*>(g_engine);
+}

@@ -9,7 +9,7 @@
 
 class GameApp : public CApplication, public CQuestionListener, public virtual CRefCounter
 {
-public:
+  public:
     enum EAppState
     {
         AppInitialised = 1 << 0,

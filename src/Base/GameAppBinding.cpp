@@ -2,7 +2,8 @@
 // globals "APP" and "MouseHolder"; the three-argument "DisplayMessage" call.
 #include <luabind/luabind.hpp>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -15,12 +16,30 @@ SCRIPT_ARGUMENT_TYPE(GameApp);
 
 namespace
 {
-void SetCustomCursorNow(GameApp& app, const std::string& name) { app.SetCustomCursor(name); }
-void SetCustomCursorLater(GameApp& app, const std::string& name, float delay) { app.SetCustomCursor(name, delay); }
-void SetCursorMode(GameApp& app, int mode) { app.SetCursorMode(static_cast<ECursorDisplayMode>(mode)); }
-int GetCursorMode(GameApp& app) { return static_cast<int>(app.GetCursorMode()); }
-float GetCurrentTime(GameApp& app) { return app.GetHge() ? app.GetHge()->Timer_GetTime() : 0.0f; }
-bool ExitApp(GameApp& app) { return app.Exit(); }
+void SetCustomCursorNow(GameApp& app, const std::string& name)
+{
+    app.SetCustomCursor(name);
+}
+void SetCustomCursorLater(GameApp& app, const std::string& name, float delay)
+{
+    app.SetCustomCursor(name, delay);
+}
+void SetCursorMode(GameApp& app, int mode)
+{
+    app.SetCursorMode(static_cast<ECursorDisplayMode>(mode));
+}
+int GetCursorMode(GameApp& app)
+{
+    return static_cast<int>(app.GetCursorMode());
+}
+float GetCurrentTime(GameApp& app)
+{
+    return app.GetHge() ? app.GetHge()->Timer_GetTime() : 0.0f;
+}
+bool ExitApp(GameApp& app)
+{
+    return app.Exit();
+}
 } // namespace
 
 bool RegisterGameAppScriptClass()
@@ -32,20 +51,18 @@ bool RegisterGameAppScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<GameApp, ZelvoFramework::CEngine>("GameApp")
-            .def("SetCustomCursor", &SetCustomCursorNow)
-            .def("SetCustomCursor", &SetCustomCursorLater)
-            .def("SetCursorMode", &SetCursorMode)
-            .def("GetCursorMode", &GetCursorMode)
-            .def("GetCurrentTime", &GetCurrentTime)
-            .def("Exit", &ExitApp)
-            .def("PerformExit", &GameApp::PerformExit)
-            .def("IsFullScreen", &GameApp::IsFullScreen)
-            .def("OpenUrlFromFile", &GameApp::OpenUrlFromFile)
-            .def("Minimize", &GameApp::Minimize),
-        def("GetGameApp", &GetGameApp)
-    ];
+    module(manager->GetLuaState())[class_<GameApp, ZelvoFramework::CEngine>("GameApp")
+                                       .def("SetCustomCursor", &SetCustomCursorNow)
+                                       .def("SetCustomCursor", &SetCustomCursorLater)
+                                       .def("SetCursorMode", &SetCursorMode)
+                                       .def("GetCursorMode", &GetCursorMode)
+                                       .def("GetCurrentTime", &GetCurrentTime)
+                                       .def("Exit", &ExitApp)
+                                       .def("PerformExit", &GameApp::PerformExit)
+                                       .def("IsFullScreen", &GameApp::IsFullScreen)
+                                       .def("OpenUrlFromFile", &GameApp::OpenUrlFromFile)
+                                       .def("Minimize", &GameApp::Minimize),
+                                   def("GetGameApp", &GetGameApp)];
     return true;
 }
 

@@ -17,13 +17,15 @@ const std::vector<SStartupRegistration>& GetBaseRegistrations()
 
 const std::vector<SStartupRegistration>& GetStartupRegistrations()
 {
-    static const std::vector<SStartupRegistration> registrations = [] {
+    static const std::vector<SStartupRegistration> registrations = []
+    {
         std::vector<SStartupRegistration> all;
-        for (const auto* layer : {&GetFrameworkRegistrations(), &GetScreensRegistrations(), &GetBaseRegistrations()})
+        for (const auto* layer :
+             {&GetFrameworkRegistrations(), &GetScreensRegistrations(), &GetBaseRegistrations()})
             all.insert(all.end(), layer->begin(), layer->end());
-        std::stable_sort(all.begin(), all.end(), [](const SStartupRegistration& a, const SStartupRegistration& b) {
-            return a.number < b.number;
-        });
+        std::stable_sort(all.begin(), all.end(),
+                         [](const SStartupRegistration& a, const SStartupRegistration& b)
+                         { return a.number < b.number; });
         return all;
     }();
     return registrations;
@@ -32,11 +34,13 @@ const std::vector<SStartupRegistration>& GetStartupRegistrations()
 bool RunStartupRegistrations()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        // The state exists before the first declaration, whatever that is.
-        CScriptManager::GetInstance();
-        for (const SStartupRegistration& registration : GetStartupRegistrations())
-            registration.run();
-    });
+    std::call_once(once,
+                   []
+                   {
+                       // The state exists before the first declaration, whatever that is.
+                       CScriptManager::GetInstance();
+                       for (const SStartupRegistration& registration : GetStartupRegistrations())
+                           registration.run();
+                   });
     return true;
 }

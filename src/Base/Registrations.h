@@ -4,7 +4,7 @@
 #include "Framework/Script/Registrations.h"
 
 // Registration functions, defined in the *Binding.cpp file beside their class.
-bool BindTimer();              // #1 "Timer"
+bool BindTimer();                 // #1 "Timer"
 bool RegisterPlayerScriptClass(); // #33 "SPlayer"
 
 // The program layer's rows, by number.

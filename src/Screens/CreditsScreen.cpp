@@ -102,7 +102,8 @@ std::vector<CreditsScreen::SCreditsItem> CreditsScreen::Layout() const
     float y = m_scrollY + 420 * s;
     for (const SCreditsSection& section : GetSections())
     {
-        items.push_back({SCreditsItem::Heading, strings->GetString(section.roleKey), cx, y, alpha | 0xFFFF9Bu});
+        items.push_back(
+            {SCreditsItem::Heading, strings->GetString(section.roleKey), cx, y, alpha | 0xFFFF9Bu});
         float line = y + 80 * s;
         for (const std::string& name : section.names)
         {
@@ -131,7 +132,8 @@ void CreditsScreen::Render()
             if (!sprite)
             {
                 if (m_missingSprites.insert(item.text).second)
-                    CGameLog::GetInstance().Warning("Credits: no sprite \"" + item.text + "\" in the resource script.");
+                    CGameLog::GetInstance().Warning("Credits: no sprite \"" + item.text +
+                                                    "\" in the resource script.");
                 continue;
             }
             sprite->SetColor(item.color);

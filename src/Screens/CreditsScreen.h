@@ -13,7 +13,7 @@
 
 class CreditsScreen : public CScreenEx, public CRenderClipper
 {
-public:
+  public:
     enum ECreditsFlags
     {
         CreditsCyclic = 1 << 0,
@@ -45,10 +45,10 @@ public:
     explicit CreditsScreen(const std::string& name);
     ~CreditsScreen() override;
 
-    void Update(float dt) override; // 1
-    void Render() override;         // 2
-    void OnActivate() override {}   // 8: never active, so no key map
-    void OnDeactivate() override {} // 9
+    void Update(float dt) override;                           // 1
+    void Render() override;                                   // 2
+    void OnActivate() override {}                             // 8: never active, so no key map
+    void OnDeactivate() override {}                           // 9
     void ButtonPress(const std::string& buttonName) override; // 19: closes the screen
     void OnButtonMouseEnter(const std::string& buttonName) override;
 
@@ -64,14 +64,14 @@ public:
     // What Render draws now (at the screen's scale and opacity).
     std::vector<SCreditsItem> Layout() const;
 
-protected:
+  protected:
     uint32_t m_creditsFlags;
     float m_scrollY;
     float m_speed;
     float m_contentHeight;
     float m_rectX, m_rectY, m_rectWidth, m_rectHeight;
 
-private:
+  private:
     // Missing resource-script sprites, warned about once.
     std::set<std::string> m_missingSprites;
 };

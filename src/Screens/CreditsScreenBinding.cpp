@@ -12,7 +12,10 @@ SCRIPT_ARGUMENT_TYPE(CreditsScreen);
 
 namespace
 {
-CreditsScreen* CreateCreditsScreen() { return new CreditsScreen("credits"); }
+CreditsScreen* CreateCreditsScreen()
+{
+    return new CreditsScreen("credits");
+}
 } // namespace
 
 bool RegisterCreditsScreenScriptClass()
@@ -20,12 +23,11 @@ bool RegisterCreditsScreenScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CreditsScreen, bases<CScreenEx, CRenderClipper>, EntityHolder<CreditsScreen> >("CreditsScreen")
-            .def("SetCyclic", &CreditsScreen::SetCyclic)
-            .def("SetSpeed", &CreditsScreen::SetSpeed)
-            .def("SetRect", &CreditsScreen::SetRect),
-        def("CreateCreditsScreen", &CreateCreditsScreen)
-    ];
+    module(manager->GetLuaState())[class_<CreditsScreen, bases<CScreenEx, CRenderClipper>,
+                                          EntityHolder<CreditsScreen>>("CreditsScreen")
+                                       .def("SetCyclic", &CreditsScreen::SetCyclic)
+                                       .def("SetSpeed", &CreditsScreen::SetSpeed)
+                                       .def("SetRect", &CreditsScreen::SetRect),
+                                   def("CreateCreditsScreen", &CreateCreditsScreen)];
     return true;
 }

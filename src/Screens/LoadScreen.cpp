@@ -128,8 +128,9 @@ void CLoadScreen::SetProgressBar(CProgressBar* bar)
     if (bar && bar->IsRegistered())
     {
         // Another owner's bar: taking it would destroy it under its owner.
-        CGameLog::GetInstance().Warning("Load screen \"" + CGameLog::Escape(GetName()) +
-                                        "\": the progress bar already belongs to the entity manager; refused.");
+        CGameLog::GetInstance().Warning(
+            "Load screen \"" + CGameLog::Escape(GetName()) +
+            "\": the progress bar already belongs to the entity manager; refused.");
         return;
     }
     if (m_progressBar)

@@ -18,7 +18,7 @@ class CAnimationEffector;
 
 class CLoadScreen : public CScreenEx
 {
-public:
+  public:
     static const int kEndCount = 870;
 
     explicit CLoadScreen(const std::string& name);
@@ -40,7 +40,7 @@ public:
     bool IsPressAnyKeyShown() const { return m_pressAnyKeyShown; }
     CScriptFunctionThread* GetThread() const { return m_thread; }
 
-protected:
+  protected:
     CTextEntity* m_text;
     bool m_pressAnyKeyShown;
     int m_counter;
@@ -48,6 +48,6 @@ protected:
     CProgressBar* m_progressBar;
     CScriptFunctionThread* m_thread;
 
-private:
+  private:
     void StartThread(const char* functionName);
 };

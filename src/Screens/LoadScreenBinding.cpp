@@ -13,7 +13,10 @@ SCRIPT_ARGUMENT_TYPE(CLoadScreen);
 
 namespace
 {
-CLoadScreen* CreateLoadScreen(const std::string& name) { return new CLoadScreen(name); }
+CLoadScreen* CreateLoadScreen(const std::string& name)
+{
+    return new CLoadScreen(name);
+}
 } // namespace
 
 bool RegisterLoadScreenScriptClass()
@@ -21,11 +24,9 @@ bool RegisterLoadScreenScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CLoadScreen, CScreenEx, EntityHolder<CLoadScreen> >("LoadScreen")
-            .def("GetProgressBar", &CLoadScreen::GetProgressBar)
-            .def("SetProgressBar", &CLoadScreen::SetProgressBar),
-        def("CreateLoadScreen", &CreateLoadScreen)
-    ];
+    module(manager->GetLuaState())[class_<CLoadScreen, CScreenEx, EntityHolder<CLoadScreen>>("LoadScreen")
+                                       .def("GetProgressBar", &CLoadScreen::GetProgressBar)
+                                       .def("SetProgressBar", &CLoadScreen::SetProgressBar),
+                                   def("CreateLoadScreen", &CreateLoadScreen)];
     return true;
 }

@@ -7,7 +7,7 @@
 
 class CLogoScreen : public CMovieScreen
 {
-public:
+  public:
     explicit CLogoScreen(const std::string& name);
     ~CLogoScreen() override;
 

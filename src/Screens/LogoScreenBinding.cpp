@@ -12,7 +12,10 @@ SCRIPT_ARGUMENT_TYPE(CLogoScreen);
 
 namespace
 {
-CLogoScreen* CreateLogoScreen(const std::string& name) { return new CLogoScreen(name); }
+CLogoScreen* CreateLogoScreen(const std::string& name)
+{
+    return new CLogoScreen(name);
+}
 } // namespace
 
 bool RegisterLogoScreenScriptClass()
@@ -20,10 +23,8 @@ bool RegisterLogoScreenScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CLogoScreen, CMovieScreen, EntityHolder<CLogoScreen> >("LogoScreen")
-            .def("SetLogo", &CLogoScreen::SetLogo),
-        def("CreateLogoScreen", &CreateLogoScreen)
-    ];
+    module(manager->GetLuaState())[class_<CLogoScreen, CMovieScreen, EntityHolder<CLogoScreen>>("LogoScreen")
+                                       .def("SetLogo", &CLogoScreen::SetLogo),
+                                   def("CreateLogoScreen", &CreateLogoScreen)];
     return true;
 }

@@ -14,7 +14,10 @@ CMenuScreen::CMenuScreen(const std::string& name) : CScreenEx(name), m_deactivat
 
 CMenuScreen::~CMenuScreen() {}
 
-void CMenuScreen::Update(float dt) { CScreenEx::Update(dt); }
+void CMenuScreen::Update(float dt)
+{
+    CScreenEx::Update(dt);
+}
 
 void CMenuScreen::Render() {}
 

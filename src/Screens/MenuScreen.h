@@ -10,22 +10,22 @@
 
 class CMenuScreen : public CScreenEx, public CQuestionListener
 {
-public:
+  public:
     static const int kSelectPlayerKey = 80; // P
 
     explicit CMenuScreen(const std::string& name);
     ~CMenuScreen() override;
 
-    void Update(float dt) override;  // 1
-    void Render() override;          // 2: nothing of its own
-    void OnActivate() override;      // 8
-    void OnDeactivate() override;    // 9: never hides itself
+    void Update(float dt) override; // 1
+    void Render() override;         // 2: nothing of its own
+    void OnActivate() override;     // 8
+    void OnDeactivate() override;   // 9: never hides itself
 
     void OnButtonMouseEnter(const std::string& buttonName) override;
     void OnButtonMouseLeave(const std::string& buttonName) override;
 
     bool IsDeactivated() const { return m_deactivated; }
 
-protected:
+  protected:
     bool m_deactivated;
 };

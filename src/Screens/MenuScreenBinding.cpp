@@ -13,7 +13,10 @@ SCRIPT_ARGUMENT_TYPE(CMenuScreen);
 namespace
 {
 // Registered by its constructor: the entity manager owns it.
-CMenuScreen* CreateMenuScreen(const std::string& name) { return new CMenuScreen(name); }
+CMenuScreen* CreateMenuScreen(const std::string& name)
+{
+    return new CMenuScreen(name);
+}
 } // namespace
 
 bool RegisterMenuScreenScriptClass()
@@ -21,9 +24,7 @@ bool RegisterMenuScreenScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CMenuScreen, CScreenEx, EntityHolder<CMenuScreen> >("CMenuScreen"),
-        def("CreateMenuScreen", &CreateMenuScreen)
-    ];
+    module(manager->GetLuaState())[class_<CMenuScreen, CScreenEx, EntityHolder<CMenuScreen>>("CMenuScreen"),
+                                   def("CreateMenuScreen", &CreateMenuScreen)];
     return true;
 }

@@ -10,7 +10,7 @@
 
 class CMovieScreen : public CScreenEx
 {
-public:
+  public:
     enum EMovieFlags
     {
         MovieEndsOnAnyKey = 1 << 0,
@@ -19,11 +19,11 @@ public:
     explicit CMovieScreen(const std::string& name);
     ~CMovieScreen() override;
 
-    void Update(float dt) override;  // 1
-    void OnActivate() override;      // 8: don't-suspend off
-    void OnDeactivate() override;    // 9: don't-suspend on
-    void OnShow() override;          // 21: no engine cursor sprite
-    void OnFinish() override;        // 22: destroyed and invisible at once
+    void Update(float dt) override; // 1
+    void OnActivate() override;     // 8: don't-suspend off
+    void OnDeactivate() override;   // 9: don't-suspend on
+    void OnShow() override;         // 21: no engine cursor sprite
+    void OnFinish() override;       // 22: destroyed and invisible at once
 
     void SetDuration(float seconds) { m_duration = seconds; }
     float GetDuration() const { return m_duration; }
@@ -37,11 +37,11 @@ public:
     // (the application's focus handling): no screen restores it on deletion.
     static void ForgetSuspendOwner() { s_suspendOwner = nullptr; }
 
-protected:
+  protected:
     uint32_t m_movieFlags;
     float m_duration;
 
-private:
+  private:
     // The movie screen whose activation last turned don't-suspend off.
     static CMovieScreen* s_suspendOwner;
 };

@@ -13,8 +13,14 @@ SCRIPT_ARGUMENT_TYPE(CMovieScreen);
 namespace
 {
 // Registered by its constructor: the entity manager owns it.
-CMovieScreen* CreateMovieScreen(const std::string& name) { return new CMovieScreen(name); }
-void Finish(CMovieScreen& screen) { screen.Finish(); }
+CMovieScreen* CreateMovieScreen(const std::string& name)
+{
+    return new CMovieScreen(name);
+}
+void Finish(CMovieScreen& screen)
+{
+    screen.Finish();
+}
 } // namespace
 
 bool RegisterMovieScreenScriptClass()
@@ -22,15 +28,13 @@ bool RegisterMovieScreenScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CMovieScreen, CScreenEx, EntityHolder<CMovieScreen> >("MovieScreen")
-            .def("Finish", &Finish)
-            .def("Precache", &CMovieScreen::Precache)
-            .def("Purge", &CMovieScreen::Purge)
-            .def("SetDuration", &CMovieScreen::SetDuration)
-            .def("TerminatesOnAnyKey", &CMovieScreen::TerminatesOnAnyKey)
-            .def("SetTerminatesOnAnyKey", &CMovieScreen::SetTerminatesOnAnyKey),
-        def("CreateMovieScreen", &CreateMovieScreen)
-    ];
+    module(manager->GetLuaState())[class_<CMovieScreen, CScreenEx, EntityHolder<CMovieScreen>>("MovieScreen")
+                                       .def("Finish", &Finish)
+                                       .def("Precache", &CMovieScreen::Precache)
+                                       .def("Purge", &CMovieScreen::Purge)
+                                       .def("SetDuration", &CMovieScreen::SetDuration)
+                                       .def("TerminatesOnAnyKey", &CMovieScreen::TerminatesOnAnyKey)
+                                       .def("SetTerminatesOnAnyKey", &CMovieScreen::SetTerminatesOnAnyKey),
+                                   def("CreateMovieScreen", &CreateMovieScreen)];
     return true;
 }

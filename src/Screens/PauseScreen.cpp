@@ -15,7 +15,7 @@ namespace
 // A plain sprite entity with a colour of its own.
 class CDimLayer : public ZelvoFramework::CSpriteEntity
 {
-public:
+  public:
     void SetColorValue(DWORD color) { m_color = color; }
 };
 

@@ -10,20 +10,20 @@
 
 class CPauseScreen : public CScreenEx
 {
-public:
+  public:
     explicit CPauseScreen(CQuestionListener* listener);
     ~CPauseScreen() override;
 
-    void Update(float dt) override;  // 1: a key answers and fades out
-    void Render() override;          // 2: the word, fading with the screen
-    void OnActivate() override;      // 8
-    void OnDeactivate() override;    // 9: closes without answering
+    void Update(float dt) override; // 1: a key answers and fades out
+    void Render() override;         // 2: the word, fading with the screen
+    void OnActivate() override;     // 8
+    void OnDeactivate() override;   // 9: closes without answering
 
     CQuestionListener* GetListener() const { return m_listener; }
     // Null: keys close the screen without telling anyone.
     void SetListener(CQuestionListener* listener) { m_listener = listener; }
 
-protected:
+  protected:
     bool m_deactivated;
     CQuestionListener* m_listener; // not owned
 };

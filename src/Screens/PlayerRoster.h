@@ -7,7 +7,7 @@
 
 class CPlayerRoster
 {
-public:
+  public:
     virtual std::vector<std::string> GetPlayerNames() const = 0;
     // The index in GetPlayerNames of the current profile, -1 for none.
     virtual int GetCurrentPlayerIndex() const = 0;
@@ -17,9 +17,9 @@ public:
     static CPlayerRoster* Get() { return s_roster; }
     static void Set(CPlayerRoster* roster) { s_roster = roster; }
 
-protected:
+  protected:
     ~CPlayerRoster() = default;
 
-private:
+  private:
     static CPlayerRoster* s_roster;
 };

@@ -14,7 +14,7 @@ class CListboxEntity;
 
 class CPlayersScreen : public CScreenEx, public ZelvoFramework::CListboxListener
 {
-public:
+  public:
     explicit CPlayersScreen(const std::string& name);
     ~CPlayersScreen() override;
 
@@ -29,6 +29,6 @@ public:
 
     ZelvoFramework::CListboxEntity* GetPlayerList() const { return m_playerList; }
 
-protected:
+  protected:
     ZelvoFramework::CListboxEntity* m_playerList;
 };

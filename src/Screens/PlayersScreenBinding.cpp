@@ -12,7 +12,10 @@ SCRIPT_ARGUMENT_TYPE(CPlayersScreen);
 
 namespace
 {
-CPlayersScreen* CreatePlayersScreen() { return new CPlayersScreen(""); }
+CPlayersScreen* CreatePlayersScreen()
+{
+    return new CPlayersScreen("");
+}
 } // namespace
 
 bool RegisterPlayersScreenScriptClass()
@@ -20,12 +23,11 @@ bool RegisterPlayersScreenScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CPlayersScreen, CScreenEx, EntityHolder<CPlayersScreen> >("PlayersScreen")
-            .def("PerformOK", &CPlayersScreen::PerformOK)
-            .def("GetSelectedPlayer", &CPlayersScreen::GetSelectedPlayer)
-            .def("ReloadData", &CPlayersScreen::ReloadData),
-        def("CreatePlayersScreen", &CreatePlayersScreen)
-    ];
+    module(manager->GetLuaState())[class_<CPlayersScreen, CScreenEx, EntityHolder<CPlayersScreen>>(
+                                       "PlayersScreen")
+                                       .def("PerformOK", &CPlayersScreen::PerformOK)
+                                       .def("GetSelectedPlayer", &CPlayersScreen::GetSelectedPlayer)
+                                       .def("ReloadData", &CPlayersScreen::ReloadData),
+                                   def("CreatePlayersScreen", &CreatePlayersScreen)];
     return true;
 }

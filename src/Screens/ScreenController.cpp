@@ -98,7 +98,8 @@ void CScreenController::SetActive(CScreenController* controller)
 {
     s_active = controller;
     // Every time: other code may have replaced the lookup meanwhile.
-    SetCurrentScreenTimerProvider(controller ? TimerProvider(&CScreenController::GetCurrentScreenTimer) : TimerProvider());
+    SetCurrentScreenTimerProvider(controller ? TimerProvider(&CScreenController::GetCurrentScreenTimer)
+                                             : TimerProvider());
 }
 
 Timer* CScreenController::GetCurrentScreenTimer()

@@ -13,18 +13,18 @@ class Timer;
 // so it has no destructor slot.
 class CScreenExDelegate
 {
-public:
+  public:
     virtual void ScreenDidStart(CScreenEx* screen) {}        // 0: called by nothing
     virtual void ScreenDidFinish(CScreenEx* screen) {}       // 1
     virtual void ScreenWillBeDestroyed(CScreenEx* screen) {} // 2
 
-protected:
+  protected:
     ~CScreenExDelegate() = default;
 };
 
 class CScreenController : public CScreenExDelegate
 {
-public:
+  public:
     // The first controller made becomes the active one (see GetActive).
     CScreenController();
     // Screens that still report here stop doing so (they may outlive it); an
@@ -52,11 +52,11 @@ public:
     // The timer of the active controller's current screen, or null.
     static Timer* GetCurrentScreenTimer();
 
-protected:
+  protected:
     std::vector<CScreenEx*> m_screens;
     CScreenEx* m_currentScreen;
 
-private:
+  private:
     // Entries of m_screens before this index were detached: not to be read.
     size_t m_firstAttached;
 };

@@ -15,10 +15,8 @@ bool RegisterScreenControllerScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CScreenController>("ScreentController")
-            .def("SetCurrentScreen", &CScreenController::SetCurrentScreen)
-            .def("GetCurrentScreen", &CScreenController::GetCurrentScreen)
-    ];
+    module(manager->GetLuaState())[class_<CScreenController>("ScreentController")
+                                       .def("SetCurrentScreen", &CScreenController::SetCurrentScreen)
+                                       .def("GetCurrentScreen", &CScreenController::GetCurrentScreen)];
     return true;
 }

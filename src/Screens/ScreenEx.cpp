@@ -30,7 +30,7 @@ void CallScriptFunction(const std::string& name, const std::string& argument)
 // texture. The screen records the animation while both exist.
 class CScreenEx::CAnimationEntity : public CAnimExEntity
 {
-public:
+  public:
     CAnimationEntity(CScreenEx* screen, CAnimation* animation) : m_screen(screen), m_ownedAnimation(animation)
     {
         SetAnimation(animation);
@@ -49,7 +49,7 @@ public:
 
     void ScreenGone() { m_screen = nullptr; }
 
-private:
+  private:
     CScreenEx* m_screen;
     CAnimation* m_ownedAnimation;
 };

@@ -17,7 +17,7 @@ class CScreenExDelegate;
 
 class CScreenEx : public CScreenEntity, public ZelvoFramework::CButtonListener
 {
-public:
+  public:
     explicit CScreenEx(const std::string& name);
     ~CScreenEx() override;
 
@@ -56,14 +56,14 @@ public:
     // The animations CreateAnimation made that still exist, in creation order.
     const std::vector<CAnimation*>& GetAnimations() const { return m_animations; }
 
-protected:
+  protected:
     uint32_t m_finished : 1;
     Timer m_timer;
     // Records only: each animation belongs to the entity that shows it.
     std::vector<CAnimation*> m_animations;
     CScreenExDelegate* m_controller;
 
-private:
+  private:
     class CAnimationEntity;
     // Called by a CreateAnimation entity deleted before the screen.
     void ForgetAnimation(CAnimation* animation);

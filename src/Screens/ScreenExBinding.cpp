@@ -39,15 +39,14 @@ bool RegisterScreenExScriptClass()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CButtonListener>("ButtonListener"),
-        class_<CScreenEx, bases<CScreenEntity, CButtonListener>, EntityHolder<CScreenEx> >("CScreenEx")
-            .def("GetTimer", &CScreenEx::GetTimer)
-            .def("CreateAnimation", &CScreenEx::CreateAnimation)
-            .def("CreateAnimationByRef", &CScreenEx::CreateAnimationByRef)
-            .def("Finish", &CScreenEx::Finish)
-            .def("AttachElement", &AttachElement),
-        def("CreateScreen", &CreateScreen)
-    ];
+    module(manager->GetLuaState())[class_<CButtonListener>("ButtonListener"),
+                                   class_<CScreenEx, bases<CScreenEntity, CButtonListener>,
+                                          EntityHolder<CScreenEx>>("CScreenEx")
+                                       .def("GetTimer", &CScreenEx::GetTimer)
+                                       .def("CreateAnimation", &CScreenEx::CreateAnimation)
+                                       .def("CreateAnimationByRef", &CScreenEx::CreateAnimationByRef)
+                                       .def("Finish", &CScreenEx::Finish)
+                                       .def("AttachElement", &AttachElement),
+                                   def("CreateScreen", &CreateScreen)];
     return true;
 }

@@ -9,7 +9,10 @@
 
 namespace
 {
-HGE* Hge() { return g_engine ? g_engine->GetHge() : nullptr; }
+HGE* Hge()
+{
+    return g_engine ? g_engine->GetHge() : nullptr;
+}
 
 void PushString(lua_State* L, const void* argument)
 {

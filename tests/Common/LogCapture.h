@@ -11,18 +11,20 @@
 
 class CLogCapture
 {
-public:
+  public:
     explicit CLogCapture(const char* source = nullptr) : m_source(source ? source : "")
     {
-        m_previous = platform::logging::SetSink([this](const char* source, const std::string& line) {
-            if (m_source.empty() || (source && m_source == source))
+        m_previous = platform::logging::SetSink(
+            [this](const char* source, const std::string& line)
             {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                lines.push_back(line);
-            }
-            else
-                platform::logging::ToStderr(source, line);
-        });
+                if (m_source.empty() || (source && m_source == source))
+                {
+                    std::lock_guard<std::mutex> lock(m_mutex);
+                    lines.push_back(line);
+                }
+                else
+                    platform::logging::ToStderr(source, line);
+            });
     }
     ~CLogCapture() { platform::logging::SetSink(std::move(m_previous)); }
     CLogCapture(const CLogCapture&) = delete;
@@ -40,7 +42,7 @@ public:
 
     std::vector<std::string> lines;
 
-private:
+  private:
     std::string m_source;
     std::mutex m_mutex;
     platform::logging::Sink m_previous;

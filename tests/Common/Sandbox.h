@@ -14,7 +14,7 @@ std::string TempRoot();
 // destruction (also when the test failed).
 class CTempDir
 {
-public:
+  public:
     explicit CTempDir(const std::string& prefix = "test");
     ~CTempDir();
     CTempDir(const CTempDir&) = delete;
@@ -24,7 +24,7 @@ public:
     // A path inside the folder ("" gives the folder with a trailing "/").
     std::string operator/(const std::string& name) const { return m_path + "/" + name; }
 
-private:
+  private:
     std::string m_path;
 };
 
@@ -32,7 +32,7 @@ private:
 // XDG_CACHE_HOME while it lives; the previous values come back on destruction.
 class CSandbox : public CTempDir
 {
-public:
+  public:
     enum ELayout
     {
         SAME_FOLDER, // every variable names the folder itself
@@ -44,7 +44,7 @@ public:
     std::string DataHome() const;
     std::string ConfigHome() const;
 
-private:
+  private:
     struct SSaved
     {
         std::string name, value;

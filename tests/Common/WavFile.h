@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-inline std::string WriteFloatWav(const std::string& file, int rate, int channels, const std::vector<float>& samples)
+inline std::string WriteFloatWav(const std::string& file, int rate, int channels,
+                                 const std::vector<float>& samples)
 {
     SF_INFO info = {};
     info.samplerate = rate;

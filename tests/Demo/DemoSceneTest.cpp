@@ -112,9 +112,10 @@ std::vector<unsigned char> ToRgba(const std::vector<DWORD>& argb)
 }
 
 // The frame on every pixel path the processor runs; the path is restored after.
-class DemoScenePath : public DemoScene, public ::testing::WithParamInterface<platform::render::CRasterizer::PixelPath>
+class DemoScenePath : public DemoScene,
+                      public ::testing::WithParamInterface<platform::render::CRasterizer::PixelPath>
 {
-protected:
+  protected:
     DemoScenePath() { platform::render::CRasterizer::SetPixelPath(GetParam()); }
     ~DemoScenePath() override { platform::render::CRasterizer::SetPixelPath(m_savedPath); }
     platform::render::CRasterizer::PixelPath m_savedPath = platform::render::CRasterizer::GetPixelPath();
@@ -166,7 +167,8 @@ TEST_P(DemoScenePath, FrameMatchesTheReferenceImage)
     stbi_image_free(ref);
     if (differing)
     {
-        ADD_FAILURE() << differing << " pixels differ, the first at (" << first % w << ", " << first / w << ")";
+        ADD_FAILURE() << differing << " pixels differ, the first at (" << first % w << ", " << first / w
+                      << ")";
     }
 }
 

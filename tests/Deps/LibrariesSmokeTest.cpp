@@ -16,7 +16,8 @@
 #include <unistd.h>
 #include <vector>
 
-namespace {
+namespace
+{
 std::string TempPath(const char* name)
 {
     return std::string(::testing::TempDir()) + "/" + std::to_string(getpid()) + "_" + name;

@@ -4,7 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
@@ -12,7 +13,8 @@ extern "C" {
 #include <luabind/luabind.hpp>
 #include <luabind/operator.hpp>
 
-namespace {
+namespace
+{
 
 struct Base
 {
@@ -27,11 +29,14 @@ struct BaseWrapper : Base, luabind::wrap_base
     static int DefaultValue(const Base* self) { return self->Base::Value(); }
 };
 
-void Throwing() { throw std::runtime_error("bad thing"); }
+void Throwing()
+{
+    throw std::runtime_error("bad thing");
+}
 
 class LuaState
 {
-public:
+  public:
     LuaState() : L(luaL_newstate())
     {
         luaL_openlibs(L);

@@ -13,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 }
@@ -74,7 +75,7 @@ bool HasLine(CConsole* console, const std::string& text)
 
 class PreloadWorkerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_harness.Boot());
@@ -97,20 +98,19 @@ protected:
 
 TEST_F(PreloadWorkerTest, PreloadsShareTexturesFontsSoundsTheTimerAndTheConsoleWithTheFrames)
 {
-    m_scripts->DoString(
-        "function Preload() "
-        "  for i = 1, 60 do "
-        "    assert(TestTexture('data/Texture/background.png', i % 3 == 0)) "
-        "    assert(TestTexture('data/Texture/sprite.png')) "
-        "    assert(TestFont('data/Font/main.fnt')) "
-        "    LoadSound('preload' .. i, 'data/Sound/blip.wav') "
-        "    PlaySound('preload' .. i) "
-        "    LoadMusic('preloadMusic' .. i, 'data/Music/loop.ogg') "
-        "    GTimerDoString('preloadTimerRan = true', 1000) "
-        "    Console:Log('preloaded ' .. i) "
-        "  end "
-        "  preloadDone = true "
-        "end");
+    m_scripts->DoString("function Preload() "
+                        "  for i = 1, 60 do "
+                        "    assert(TestTexture('data/Texture/background.png', i % 3 == 0)) "
+                        "    assert(TestTexture('data/Texture/sprite.png')) "
+                        "    assert(TestFont('data/Font/main.fnt')) "
+                        "    LoadSound('preload' .. i, 'data/Sound/blip.wav') "
+                        "    PlaySound('preload' .. i) "
+                        "    LoadMusic('preloadMusic' .. i, 'data/Music/loop.ogg') "
+                        "    GTimerDoString('preloadTimerRan = true', 1000) "
+                        "    Console:Log('preloaded ' .. i) "
+                        "  end "
+                        "  preloadDone = true "
+                        "end");
     // Drawn every frame meanwhile, with the cached system font.
     ShowConsole();
     const size_t timedBefore = GameTimerActions();

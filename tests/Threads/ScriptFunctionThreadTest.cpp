@@ -7,7 +7,8 @@
 #include <memory>
 #include <thread>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -29,8 +30,7 @@ int ThreadProbe(lua_State*)
 }
 
 // Bounded waits: a hang fails the test instead of stalling the run.
-template <class Condition>
-bool WaitFor(Condition condition)
+template <class Condition> bool WaitFor(Condition condition)
 {
     for (int i = 0; i < 10000; ++i)
     {
@@ -43,7 +43,7 @@ bool WaitFor(Condition condition)
 
 class ScriptFunctionThreadTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();

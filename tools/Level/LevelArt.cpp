@@ -616,7 +616,8 @@ int main(int argc, char** argv)
         CImage pause = Plate(64, 44, {0.55, 0.42, 0.20}, {0.32, 0.22, 0.10}, {0.90, 0.80, 0.40}, 12, 71);
         FillSdf(
             pause,
-            [](double x, double y) { return Union(SdBox(x, y, 25, 22, 5, 12, 1.5), SdBox(x, y, 39, 22, 5, 12, 1.5)); },
+            [](double x, double y)
+            { return Union(SdBox(x, y, 25, 22, 5, 12, 1.5), SdBox(x, y, 39, 22, 5, 12, 1.5)); },
             [](double, double y) {
                 return Mix(Col{0.98, 0.94, 0.80}, Col{0.85, 0.75, 0.55}, y / 44);
             });

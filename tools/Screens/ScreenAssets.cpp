@@ -39,9 +39,8 @@ void Disc(CImage& image, double cx, double cy, double r, Rgba c)
             Rgba& p = image.At(x, y);
             const double a = p.a / 255.0;
             const double outA = cover + a * (1 - cover);
-            auto mix = [&](uint8_t src, uint8_t dst) {
-                return ToByte((src / 255.0 * cover + dst / 255.0 * a * (1 - cover)) / std::max(outA, 1e-9));
-            };
+            auto mix = [&](uint8_t src, uint8_t dst)
+            { return ToByte((src / 255.0 * cover + dst / 255.0 * a * (1 - cover)) / std::max(outA, 1e-9)); };
             p = {mix(c.r, p.r), mix(c.g, p.g), mix(c.b, p.b), ToByte(outA)};
         }
 }
@@ -56,7 +55,8 @@ CImage Logo(int size)
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
         {
-            const double hill = c * 1.15 + std::sin(x * 0.03) * size * 0.06 + std::sin(x * 0.011 + 1) * size * 0.04;
+            const double hill =
+                c * 1.15 + std::sin(x * 0.03) * size * 0.06 + std::sin(x * 0.011 + 1) * size * 0.04;
             Rgba& p = image.At(x, y);
             if (p.a > 0 && y > hill)
                 p = {40, ToByte(0.35 + 0.1 * std::sin(x * 0.05)), 48, p.a};
@@ -153,7 +153,8 @@ bool WriteMovie(const std::string& path, int frames)
             {
                 const double u = double(x) / w;
                 const double glow = std::exp(-std::pow((u - sweep) * 6, 2));
-                luma[size_t(y * w + x)] = ToByte(0.15 + 0.5 * (1 - double(y) / h) * (0.4 + 0.6 * t) + 0.35 * glow);
+                luma[size_t(y * w + x)] =
+                    ToByte(0.15 + 0.5 * (1 - double(y) / h) * (0.4 + 0.6 * t) + 0.35 * glow);
             }
         for (int y = 0; y < h / 2; ++y)
             for (int x = 0; x < w / 2; ++x)
@@ -213,11 +214,15 @@ int main(int argc, char** argv)
     }
     const std::string data = argv[1];
     bool ok = Logo(512).SavePng(data + "/Texture/logo.png");
-    ok = Bar(512, 32, {30, 30, 40, 220}, {200, 190, 160, 255}).SavePng(data + "/Texture/progress_back.png") && ok;
-    ok = Bar(512, 32, {200, 160, 60, 255}, {240, 210, 120, 255}).SavePng(data + "/Texture/progress_fill.png") && ok;
+    ok = Bar(512, 32, {30, 30, 40, 220}, {200, 190, 160, 255}).SavePng(data + "/Texture/progress_back.png") &&
+         ok;
+    ok = Bar(512, 32, {200, 160, 60, 255}, {240, 210, 120, 255})
+             .SavePng(data + "/Texture/progress_fill.png") &&
+         ok;
     ok = CreditsLogos().SavePng(data + "/Texture/credits_logos.png") && ok;
     // The options screen's slider and check box.
-    ok = Bar(256, 16, {40, 40, 50, 230}, {180, 170, 150, 255}).SavePng(data + "/Texture/slider_back.png") && ok;
+    ok = Bar(256, 16, {40, 40, 50, 230}, {180, 170, 150, 255}).SavePng(data + "/Texture/slider_back.png") &&
+         ok;
     CImage knob(24, 32);
     Disc(knob, 12, 16, 11, {230, 200, 110, 255});
     ok = knob.SavePng(data + "/Texture/slider_knob.png") && ok;

@@ -21,7 +21,7 @@ namespace
 // The game manager's profiles as the players screen sees them.
 class CGameManagerRoster : public CPlayerRoster
 {
-public:
+  public:
     explicit CGameManagerRoster(CGameManager* manager) : m_manager(manager) {}
 
     std::vector<std::string> GetPlayerNames() const override
@@ -47,7 +47,7 @@ public:
     void SetCurrentPlayer(const std::string& name) override { m_manager->SetCurrPlayer(name); }
     void SetManager(CGameManager* manager) { m_manager = manager; }
 
-private:
+  private:
     CGameManager* m_manager;
 };
 } // namespace
@@ -330,8 +330,7 @@ bool CGameManager::SavePlayers()
         }
         pending.push_back({temporary, path, damaged});
     }
-    checksum.GetAs<XMLElement>()->AddIntAttribute("Value",
-                                                  ComputeChecksum(profiles.GetAs<XMLElement>()));
+    checksum.GetAs<XMLElement>()->AddIntAttribute("Value", ComputeChecksum(profiles.GetAs<XMLElement>()));
     if (failed.empty())
     {
         const std::string temporary = document.SaveTemporary(m_playersFile);
@@ -375,11 +374,11 @@ bool CGameManager::LoadPlayers()
     CGameLog& log = CGameLog::GetInstance();
     // Temporaries of a save that a crash interrupted: the files they were to
     // replace are whole, the temporaries are of no use.
-    if (const int removed = m_playersFile.empty() ? 0 : platform::files::RemoveLeftoverTemporaries(
-            XMLDocument::TargetPath(FolderOf(m_playersFile))))
+    if (const int removed = m_playersFile.empty() ? 0
+                                                  : platform::files::RemoveLeftoverTemporaries(
+                                                        XMLDocument::TargetPath(FolderOf(m_playersFile))))
         log.Warning(CGameLog::Escape("Profiles: removed " + std::to_string(removed) +
-                                     " unfinished temporary file(s) in " + FolderOf(m_playersFile) +
-                                     "."));
+                                     " unfinished temporary file(s) in " + FolderOf(m_playersFile) + "."));
     XMLDocument document("Players");
     document.Load(m_playersFile);
     last_players_load_result_.clear();
@@ -423,8 +422,8 @@ bool CGameManager::LoadPlayers()
                 if (!IsSafePlayerName(name, &why) || duplicate)
                 {
                     // Never turned into a file name, so nothing is deleted.
-                    log.Error("Profiles: entry \"" + name + "\" left out: " +
-                              (duplicate ? std::string("the name is taken") : why) + ".");
+                    log.Error("Profiles: entry \"" + name +
+                              "\" left out: " + (duplicate ? std::string("the name is taken") : why) + ".");
                     if (!duplicate)
                     {
                         if (current == name)
@@ -466,4 +465,7 @@ bool CGameManager::LoadPlayers()
     return true;
 }
 
-CGameManager* GetGameManager() { return CSingleton<CGameManager>::Instance(); }
+CGameManager* GetGameManager()
+{
+    return CSingleton<CGameManager>::Instance();
+}

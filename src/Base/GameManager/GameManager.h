@@ -11,7 +11,7 @@ struct SPlayer;
 
 class CGameManager : public CScreenController
 {
-public:
+  public:
     CGameManager();
     ~CGameManager();
     CGameManager(const CGameManager&) = delete;

@@ -41,14 +41,14 @@ float FixAngle(float angle)
 }
 
 void ScriptMakePositionKeysBySpline(ZelvoFramework::CAnimationEffector* effector, const hgeVector& start,
-                                    const hgeVector& control1, const hgeVector& end, const hgeVector& control2,
-                                    double count, float duration, float startTime)
+                                    const hgeVector& control1, const hgeVector& end,
+                                    const hgeVector& control2, double count, float duration, float startTime)
 {
     const std::string fault = CheckSplineKeyArguments(count, duration, startTime);
     if (!fault.empty())
         throw std::invalid_argument(fault);
-    MakePositionKeysBySpline(effector, start, control1, end, control2, static_cast<unsigned int>(count), duration,
-                             startTime);
+    MakePositionKeysBySpline(effector, start, control1, end, control2, static_cast<unsigned int>(count),
+                             duration, startTime);
 }
 
 float GetCurrentMusicDuration(const AudioManager* audio)

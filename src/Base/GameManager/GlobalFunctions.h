@@ -24,8 +24,8 @@ float FixAngle(float angle);
 // number from 0 to 1000, or a time that is not finite, throws (a script error)
 // and adds no keys.
 void ScriptMakePositionKeysBySpline(ZelvoFramework::CAnimationEffector* effector, const hgeVector& start,
-                                    const hgeVector& control1, const hgeVector& end, const hgeVector& control2,
-                                    double count, float duration, float startTime);
+                                    const hgeVector& control1, const hgeVector& end,
+                                    const hgeVector& control2, double count, float duration, float startTime);
 
 // The current music's stream length in sample frames / the stream's sample
 // rate; 0 without a current piece.

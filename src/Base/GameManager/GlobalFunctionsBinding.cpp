@@ -24,9 +24,18 @@
 
 namespace
 {
-AudioManager* Audio() { return g_engine ? g_engine->GetAudioManager() : nullptr; }
-HGE* Hge() { return g_engine ? g_engine->GetHge() : nullptr; }
-EntityManager* Entities() { return g_engine ? g_engine->GetEntityManager() : nullptr; }
+AudioManager* Audio()
+{
+    return g_engine ? g_engine->GetAudioManager() : nullptr;
+}
+HGE* Hge()
+{
+    return g_engine ? g_engine->GetHge() : nullptr;
+}
+EntityManager* Entities()
+{
+    return g_engine ? g_engine->GetEntityManager() : nullptr;
+}
 
 bool InputGetKeyState(int key)
 {
@@ -43,9 +52,15 @@ hgeVector GetMousePos()
     return hgeVector(x, y);
 }
 
-std::string GetString(const std::string& key) { return StringManager::GetInstance()->GetString(key); }
+std::string GetString(const std::string& key)
+{
+    return StringManager::GetInstance()->GetString(key);
+}
 
-float ScriptGetCurrentMusicTrackDuration() { return GetCurrentMusicDuration(Audio()); }
+float ScriptGetCurrentMusicTrackDuration()
+{
+    return GetCurrentMusicDuration(Audio());
+}
 
 luabind::object GetCurrentMusicTrackName(lua_State* L)
 {
@@ -87,7 +102,10 @@ void StopMusic(const std::string& name, bool fade)
         audio->TerminateMusic(name.c_str());
 }
 
-void ScriptRestartMusic(const std::string& name) { RestartMusic(Audio(), name); }
+void ScriptRestartMusic(const std::string& name)
+{
+    RestartMusic(Audio(), name);
+}
 
 void PlayMusic(const std::string& name, bool fade)
 {
@@ -101,7 +119,10 @@ void StopSound(const std::string& name)
         audio->StopSound(name.c_str());
 }
 
-void PlaySound(const std::string& name) { PlaySoundOnce(Audio(), name); }
+void PlaySound(const std::string& name)
+{
+    PlaySoundOnce(Audio(), name);
+}
 
 void ReleaseFocus(CScreenEx* screen)
 {
@@ -115,7 +136,10 @@ void SetFocusTo(CScreenEx* screen)
         manager->PushModal(screen);
 }
 
-ZelvoFramework::CEngine* GetEngine() { return g_engine; }
+ZelvoFramework::CEngine* GetEngine()
+{
+    return g_engine;
+}
 
 // The resource script owns what it answers.
 hgeAnimation* GetAnimation(const std::string& name)
@@ -129,35 +153,25 @@ bool RegisterGlobalScriptFunctions()
 {
     // A second declaration would add every function again as an ambiguous overload.
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        using namespace luabind;
-        module(manager->GetLuaState())[
-            def("Input_GetKeyState", &InputGetKeyState),
-            def("fix_angle", &FixAngle),
-            def("GetString", &GetString),
-            def("ExplodeString", &ExplodeString),
-            def("ScriptGetCurrentMusicTrackDuration", &ScriptGetCurrentMusicTrackDuration),
-            def("GetCurrentMusicTrackName", &GetCurrentMusicTrackName),
-            def("LoadMusic", &LoadMusic),
-            def("LoadSound", &LoadSound),
-            def("TerminateMusic", &TerminateMusic),
-            def("StopMusic", &StopMusic),
-            def("RestartMusic", &ScriptRestartMusic),
-            def("PlayMusic", &PlayMusic),
-            def("StopSound", &StopSound),
-            def("PlaySound", &PlaySound),
-            def("ReleaseFocus", &ReleaseFocus),
-            def("SetFocusTo", &SetFocusTo),
-            def("GetEngine", &GetEngine),
-            def("LogFloat", &LogScriptFloat),
-            def("LogInt", &LogScriptInt),
-            def("Log", &LogScriptText),
-            def("GetMousePos", &GetMousePos),
-            def("GetAnimation", &GetAnimation),
-            def("CreateAnimation", &CreateAnimation)
-        ];
-    });
+    std::call_once(
+        once,
+        []
+        {
+            CScriptManager* manager = CScriptManager::GetInstance();
+            auto lock = manager->Lock();
+            using namespace luabind;
+            module(manager->GetLuaState())
+                [def("Input_GetKeyState", &InputGetKeyState), def("fix_angle", &FixAngle),
+                 def("GetString", &GetString), def("ExplodeString", &ExplodeString),
+                 def("ScriptGetCurrentMusicTrackDuration", &ScriptGetCurrentMusicTrackDuration),
+                 def("GetCurrentMusicTrackName", &GetCurrentMusicTrackName), def("LoadMusic", &LoadMusic),
+                 def("LoadSound", &LoadSound), def("TerminateMusic", &TerminateMusic),
+                 def("StopMusic", &StopMusic), def("RestartMusic", &ScriptRestartMusic),
+                 def("PlayMusic", &PlayMusic), def("StopSound", &StopSound), def("PlaySound", &PlaySound),
+                 def("ReleaseFocus", &ReleaseFocus), def("SetFocusTo", &SetFocusTo),
+                 def("GetEngine", &GetEngine), def("LogFloat", &LogScriptFloat), def("LogInt", &LogScriptInt),
+                 def("Log", &LogScriptText), def("GetMousePos", &GetMousePos),
+                 def("GetAnimation", &GetAnimation), def("CreateAnimation", &CreateAnimation)];
+        });
     return true;
 }

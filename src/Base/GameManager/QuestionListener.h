@@ -4,10 +4,10 @@
 // How dialogs and overlays report the player's answer.
 class CQuestionListener
 {
-public:
+  public:
     virtual void OnAnswer(std::string question, std::string answer) {}
     virtual void OnYesNoAnswer(std::string question, bool yes) {}
 
-protected:
+  protected:
     ~CQuestionListener() = default;
 };

@@ -3,10 +3,9 @@
 #include <cstdlib>
 #include <new>
 
-template <class T>
-class CSingleton final : public T
+template <class T> class CSingleton final : public T
 {
-public:
+  public:
     static T* Instance()
     {
         if (s_instance)
@@ -39,7 +38,7 @@ public:
         return s_instance ? s_instance : s_building ? static_cast<CSingleton<T>*>(s_building) : nullptr;
     }
 
-private:
+  private:
     static void Destroy()
     {
         CSingleton<T>* instance = static_cast<CSingleton<T>*>(s_instance);
@@ -54,7 +53,5 @@ private:
     static void* s_building;
 };
 
-template <class T>
-T* CSingleton<T>::s_instance = nullptr;
-template <class T>
-void* CSingleton<T>::s_building = nullptr;
+template <class T> T* CSingleton<T>::s_instance = nullptr;
+template <class T> void* CSingleton<T>::s_building = nullptr;

@@ -13,13 +13,8 @@ std::string MakeActionLabel(const char* file, int line, const char* function)
     return label;
 }
 
-IAction::IAction(float delay, const std::string& label, bool repeat, float interval,
-                 float duration)
-    : m_delay(delay),
-      m_repeat(repeat),
-      m_interval(interval, interval),
-      m_duration(duration),
-      m_label(label)
+IAction::IAction(float delay, const std::string& label, bool repeat, float interval, float duration)
+    : m_delay(delay), m_repeat(repeat), m_interval(interval, interval), m_duration(duration), m_label(label)
 {
 }
 
@@ -89,8 +84,8 @@ void IAction::Finish()
         onFinished();
 }
 
-Action::Action(const Callback& callback, float delay, const std::string& label, bool repeat,
-               float interval, float duration)
+Action::Action(const Callback& callback, float delay, const std::string& label, bool repeat, float interval,
+               float duration)
     : IAction(delay, label, repeat, interval, duration), m_callback(callback)
 {
 }

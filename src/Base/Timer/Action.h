@@ -15,7 +15,7 @@ std::string MakeActionLabel(const char* file, int line, const char* function);
 
 class IAction : public RefCounted
 {
-public:
+  public:
     typedef boost::function<void()> Callback;
 
     // A duration that never runs out.
@@ -46,7 +46,7 @@ public:
     float GetDuration() const { return m_duration; }
     const std::string& GetLabel() const { return m_label; }
 
-protected:
+  protected:
     Callback m_onFinished;
     float m_delay;
     bool m_repeat;
@@ -58,12 +58,12 @@ protected:
 // A timed action that runs a callback on every successful step.
 class Action : public IAction
 {
-public:
-    Action(const Callback& callback, float delay, const std::string& label, bool repeat,
-           float interval, float duration);
+  public:
+    Action(const Callback& callback, float delay, const std::string& label, bool repeat, float interval,
+           float duration);
 
     bool Step(float dt) override;
 
-protected:
+  protected:
     Callback m_callback;
 };

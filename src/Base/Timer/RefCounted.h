@@ -6,7 +6,7 @@
 
 class RefCounted
 {
-public:
+  public:
     RefCounted() : m_refCount(0) {}
     // A copy is a new object: nobody holds it yet.
     RefCounted(const RefCounted&) : m_refCount(0) {}
@@ -22,14 +22,14 @@ public:
     }
     std::int32_t GetRefCount() const { return m_refCount; }
 
-private:
+  private:
     std::int32_t m_refCount;
 };
 
 // Holder of one reference to a RefCounted object (or of nothing).
 class RefCountedHolder
 {
-public:
+  public:
     RefCountedHolder() : m_object(nullptr) {}
     // Explicit: a raw pointer silently turned into a temporary holder would
     // delete an object nobody held yet.
@@ -78,15 +78,11 @@ public:
     }
 
     RefCounted* Get() const { return m_object; }
-    template <class T>
-    T* GetAs() const
-    {
-        return static_cast<T*>(m_object);
-    }
+    template <class T> T* GetAs() const { return static_cast<T*>(m_object); }
     explicit operator bool() const { return m_object != nullptr; }
     bool operator==(const RefCountedHolder& other) const { return m_object == other.m_object; }
     bool operator!=(const RefCountedHolder& other) const { return m_object != other.m_object; }
 
-private:
+  private:
     RefCounted* m_object;
 };

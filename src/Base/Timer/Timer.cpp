@@ -11,8 +11,8 @@ Timer::~Timer()
     Clear();
 }
 
-IAction* Timer::Add(const IAction::Callback& callback, float delay, const std::string& label,
-                    bool repeat, float interval, float duration)
+IAction* Timer::Add(const IAction::Callback& callback, float delay, const std::string& label, bool repeat,
+                    float interval, float duration)
 {
     if (duration == -1.0f)
         duration = 0.0f;

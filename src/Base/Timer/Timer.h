@@ -12,7 +12,7 @@
 
 class Timer
 {
-public:
+  public:
     Timer();
     // Not copyable: every action's on-finished callback refers to its timer.
     Timer(const Timer&) = delete;
@@ -21,8 +21,8 @@ public:
 
     // Appends a new Action; a duration of exactly -1 asks for a single run.
     // The timer keeps the action until it finishes or the timer is cleared.
-    IAction* Add(const IAction::Callback& callback, float delay, const std::string& label,
-                 bool repeat, float interval, float duration);
+    IAction* Add(const IAction::Callback& callback, float delay, const std::string& label, bool repeat,
+                 float interval, float duration);
     // One pass over the actions present when it starts, oldest first.
     void Update(float dt);
     // Drops every action without running its callback.
@@ -33,7 +33,7 @@ public:
     std::size_t GetActionCount() const;
     bool IsEmpty() const;
 
-private:
+  private:
     void Erase(const IAction* action);
 
     // Holders, so that a pass in progress keeps a finished action alive.

@@ -10,7 +10,7 @@
 
 class CAnimation : public hgeAnimation
 {
-public:
+  public:
     // frames frames of w x h, the first at (x, y), at fps frames per second,
     // on the handle's texture (0 for an empty handle). The handle is taken by
     // value: the caller keeps its own reference.

@@ -62,36 +62,33 @@ bool RegisterAnimationBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<hgeSprite>("spr")
-            .def("SetFlip", &SetFlip),
-        class_<hgeAnimation, hgeSprite>("Animation")
-            .def("Play", &hgeAnimation::Play)
-            .def("Stop", &hgeAnimation::Stop)
-            .def("Resume", &hgeAnimation::Resume)
-            .def("IsPlaying", &hgeAnimation::IsPlaying)
-            .def("GetFrame", &hgeAnimation::GetFrame)
-            .def("SetFrame", &hgeAnimation::SetFrame)
-            .def("GetFrames", &hgeAnimation::GetFrames)
-            .def("SetFrames", &SetAnimationFrames)
-            .def("Rewind", &RewindAnimation)
-            .def("SetMode", &hgeAnimation::SetMode)
-            .def("GetMode", &hgeAnimation::GetMode)
-            .def("SetHotSpot", &SetHotSpot)
-            .def("SetBlendMode", &SetBlendMode)
-            .def("GetWidth", &GetWidth)
-            .def("GetHeight", &GetHeight)
-            .def("GetSpeed", &GetSpeed)
-            .def("SetSpeed", &SetSpeed)
-            .def("GetHotX", &GetAnimationHotX)
-            .def("GetHotY", &GetAnimationHotY)
-            .def("SetColor", &SetAnimationColor)
-            .def("GetColorStr", &GetAnimationColorStr)
-            .def("GetColor", &GetColor)
-            .def("ChangeTextureRect", &ChangeAnimationTextureRect)
-            .def("SetTextureRect", &SetAnimationTextureRect),
-        class_<CAnimation, hgeAnimation>("CAnimation"),
-        def("CreateAnimationByTextureName", &CreateAnimationByTextureName)
-    ];
+    module(manager->GetLuaState())[class_<hgeSprite>("spr").def("SetFlip", &SetFlip),
+                                   class_<hgeAnimation, hgeSprite>("Animation")
+                                       .def("Play", &hgeAnimation::Play)
+                                       .def("Stop", &hgeAnimation::Stop)
+                                       .def("Resume", &hgeAnimation::Resume)
+                                       .def("IsPlaying", &hgeAnimation::IsPlaying)
+                                       .def("GetFrame", &hgeAnimation::GetFrame)
+                                       .def("SetFrame", &hgeAnimation::SetFrame)
+                                       .def("GetFrames", &hgeAnimation::GetFrames)
+                                       .def("SetFrames", &SetAnimationFrames)
+                                       .def("Rewind", &RewindAnimation)
+                                       .def("SetMode", &hgeAnimation::SetMode)
+                                       .def("GetMode", &hgeAnimation::GetMode)
+                                       .def("SetHotSpot", &SetHotSpot)
+                                       .def("SetBlendMode", &SetBlendMode)
+                                       .def("GetWidth", &GetWidth)
+                                       .def("GetHeight", &GetHeight)
+                                       .def("GetSpeed", &GetSpeed)
+                                       .def("SetSpeed", &SetSpeed)
+                                       .def("GetHotX", &GetAnimationHotX)
+                                       .def("GetHotY", &GetAnimationHotY)
+                                       .def("SetColor", &SetAnimationColor)
+                                       .def("GetColorStr", &GetAnimationColorStr)
+                                       .def("GetColor", &GetColor)
+                                       .def("ChangeTextureRect", &ChangeAnimationTextureRect)
+                                       .def("SetTextureRect", &SetAnimationTextureRect),
+                                   class_<CAnimation, hgeAnimation>("CAnimation"),
+                                   def("CreateAnimationByTextureName", &CreateAnimationByTextureName)];
     return true;
 }

@@ -30,8 +30,8 @@ void CAnimationEffector::SetKey(int track, float time, float value)
     if (!IsTrack(track) || !std::isfinite(time))
         return;
     Track& keys = m_tracks[track - 1];
-    const auto same =
-        std::find_if(keys.begin(), keys.end(), [time](const std::unique_ptr<SKeyFrame>& k) { return k->m_time == time; });
+    const auto same = std::find_if(keys.begin(), keys.end(),
+                                   [time](const std::unique_ptr<SKeyFrame>& k) { return k->m_time == time; });
     if (same != keys.end())
         keys.erase(same);
     keys.emplace_back(new SKeyFrame{time, value});
@@ -47,8 +47,8 @@ void CAnimationEffector::RemoveKey(int track, float time)
     if (!IsTrack(track))
         return;
     Track& keys = m_tracks[track - 1];
-    const auto it =
-        std::find_if(keys.begin(), keys.end(), [time](const std::unique_ptr<SKeyFrame>& k) { return k->m_time == time; });
+    const auto it = std::find_if(keys.begin(), keys.end(),
+                                 [time](const std::unique_ptr<SKeyFrame>& k) { return k->m_time == time; });
     if (it != keys.end())
         keys.erase(it);
 }
@@ -170,8 +170,8 @@ namespace
 // every intermediate in double; the caller guarantees t0 != t1.
 float Interpolate(float time, float t0, float v0, float t1, float v1)
 {
-    const double value = double(v0) + ((double(time) - double(t0)) * (double(v1) - double(v0))) /
-                                          (double(t1) - double(t0));
+    const double value =
+        double(v0) + ((double(time) - double(t0)) * (double(v1) - double(v0))) / (double(t1) - double(t0));
     return float(value);
 }
 } // namespace

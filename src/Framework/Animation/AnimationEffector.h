@@ -89,7 +89,7 @@ class CAnimationEffector : public CEffector
     int GetKeyIndex(int track) const;
 
   protected:
-    typedef std::vector<std::unique_ptr<SKeyFrame> > Track;
+    typedef std::vector<std::unique_ptr<SKeyFrame>> Track;
 
     // Writes v to the target through the track's setter, so notifications
     // and the opacity clamp run on every write.
@@ -98,11 +98,11 @@ class CAnimationEffector : public CEffector
     void UpdateBackward();
     static bool IsTrack(int track) { return track >= 1 && track <= kTrackCount; }
 
-    Track m_tracks[kTrackCount];  // track t is element t - 1, ascending, unique times
-    int m_keyIndex[kTrackCount];  // per track, see GetKeyIndex
-    float m_duration;             // end of the time line, seconds
-    float m_time;                 // current position, seconds
-    int m_mode;                   // EEffectorMode word
+    Track m_tracks[kTrackCount]; // track t is element t - 1, ascending, unique times
+    int m_keyIndex[kTrackCount]; // per track, see GetKeyIndex
+    float m_duration;            // end of the time line, seconds
+    float m_time;                // current position, seconds
+    int m_mode;                  // EEffectorMode word
 };
 
 } // namespace ZelvoFramework

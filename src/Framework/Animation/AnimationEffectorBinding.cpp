@@ -40,26 +40,26 @@ bool RegisterAnimationEffectorBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CAnimationEffector, EntityHolder<CAnimationEffector> >("ZelvoAnimationEffector")
-            .def("SetAnimationTime", &CAnimationEffector::SetAnimationTime),
-        class_<Ex, bases<CAnimationEffector>, EntityHolder<Ex> >("AnimationEffector")
-            .def(constructor<>())
-            // nil arrives as a null target: nothing happens.
-            .def("AttachTo", kAttachTo)
-            .def("SetMode", kSetMode)
-            .def("SetKey", kSetKey)
-            .def("Play", kPlay)
-            .def("Stop", kStop)
-            .def("IsPaused", kIsPaused)
-            .def("Destroy", kDestroy)
-            .def("SetLifeTime", &Ex::SetLifeTime)
-            .def("SetAnimationTime", kSetAnimationTime)
-            .def("PlayAt", &Ex::PlayAt)
-            // This class's jumps, with the life window.
-            .def("SetToStart", &Ex::SetToStart)
-            .def("SetToFinish", &Ex::SetToFinish)
-            .def("EraseAllKeys", kEraseAllKeys)
-    ];
+    module(
+        manager->GetLuaState())[class_<CAnimationEffector, EntityHolder<CAnimationEffector>>(
+                                    "ZelvoAnimationEffector")
+                                    .def("SetAnimationTime", &CAnimationEffector::SetAnimationTime),
+                                class_<Ex, bases<CAnimationEffector>, EntityHolder<Ex>>("AnimationEffector")
+                                    .def(constructor<>())
+                                    // nil arrives as a null target: nothing happens.
+                                    .def("AttachTo", kAttachTo)
+                                    .def("SetMode", kSetMode)
+                                    .def("SetKey", kSetKey)
+                                    .def("Play", kPlay)
+                                    .def("Stop", kStop)
+                                    .def("IsPaused", kIsPaused)
+                                    .def("Destroy", kDestroy)
+                                    .def("SetLifeTime", &Ex::SetLifeTime)
+                                    .def("SetAnimationTime", kSetAnimationTime)
+                                    .def("PlayAt", &Ex::PlayAt)
+                                    // This class's jumps, with the life window.
+                                    .def("SetToStart", &Ex::SetToStart)
+                                    .def("SetToFinish", &Ex::SetToFinish)
+                                    .def("EraseAllKeys", kEraseAllKeys)];
     return true;
 }

@@ -2,7 +2,9 @@
 
 bool g_effectorTargetIsCompositionElement = false;
 
-CAnimationEffectorEx::CAnimationEffectorEx() : m_flags(0), m_delay(0.0f), m_lifeStart(0.0f), m_lifeEnd(0.0f) {}
+CAnimationEffectorEx::CAnimationEffectorEx() : m_flags(0), m_delay(0.0f), m_lifeStart(0.0f), m_lifeEnd(0.0f)
+{
+}
 
 CAnimationEffectorEx::~CAnimationEffectorEx() {}
 

@@ -45,8 +45,8 @@ class CAnimationEffectorEx : public ZelvoFramework::CAnimationEffector
   public:
     enum EFlags
     {
-        EFlagDelay = 1,     // a start delay is counting down
-        EFlagLifeTime = 2   // the life window is in force
+        EFlagDelay = 1,   // a start delay is counting down
+        EFlagLifeTime = 2 // the life window is in force
     };
 
     CAnimationEffectorEx();
@@ -77,8 +77,8 @@ class CAnimationEffectorEx : public ZelvoFramework::CAnimationEffector
     float GetLifeEnd() const { return m_lifeEnd; }
 
   protected:
-    unsigned m_flags;   // EFlags bits
-    float m_delay;      // seconds left before the time advances
-    float m_lifeStart;  // first time of the life window
-    float m_lifeEnd;    // last time of the life window
+    unsigned m_flags;  // EFlags bits
+    float m_delay;     // seconds left before the time advances
+    float m_lifeStart; // first time of the life window
+    float m_lifeEnd;   // last time of the life window
 };

@@ -28,13 +28,12 @@ bool RegisterAutoRegAnimationEffectorBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<AutoReg, bases<CAnimationEffectorEx>, EntityHolder<AutoReg> >("AutoRegAnimationEffector")
-            .def(constructor<>())
-            .def("AttachTo", kAttachTo)
-            .def("AttachTo", &AutoReg::AttachToNamedEntity),
-        // Registered by its constructor: Lua does not own the result.
-        def("CreateAnimationEffector", &CreateAnimationEffector)
-    ];
+    module(manager->GetLuaState())[class_<AutoReg, bases<CAnimationEffectorEx>, EntityHolder<AutoReg>>(
+                                       "AutoRegAnimationEffector")
+                                       .def(constructor<>())
+                                       .def("AttachTo", kAttachTo)
+                                       .def("AttachTo", &AutoReg::AttachToNamedEntity),
+                                   // Registered by its constructor: Lua does not own the result.
+                                   def("CreateAnimationEffector", &CreateAnimationEffector)];
     return true;
 }

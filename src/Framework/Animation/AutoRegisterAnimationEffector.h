@@ -22,11 +22,7 @@ class CAutoRegisterAnimationEffector : public CAnimationEffectorEx
     // A scene object as the target. A template so that the object converts
     // to its entity base where the caller sees the whole class: the
     // framework does not include the level classes.
-    template <class GameObject>
-    void AttachToGameObject(GameObject* object)
-    {
-        AttachTo(object);
-    }
+    template <class GameObject> void AttachToGameObject(GameObject* object) { AttachTo(object); }
 };
 
 // A new effector, registered by its constructor; null (and an error logged)

@@ -116,8 +116,9 @@ void CCompositionElement::UpdateWorldTransform()
     }
     const float angle = m_angle;
 
-    const bool changed = x != m_cachedX || y != m_cachedY || scaleX != m_cachedScaleX || scaleY != m_cachedScaleY ||
-                         angle != m_cachedAngle || (m_compositionFlags & EFlagTransformDirty);
+    const bool changed = x != m_cachedX || y != m_cachedY || scaleX != m_cachedScaleX ||
+                         scaleY != m_cachedScaleY || angle != m_cachedAngle ||
+                         (m_compositionFlags & EFlagTransformDirty);
     if (changed)
     {
         m_compositionFlags &= ~unsigned(EFlagTransformDirty);

@@ -28,10 +28,10 @@ class CCompositionElement : public ZelvoFramework::CEntity, public ILifeWindowTa
     void Update(float dt) override;
     void Render() override;
 
-    virtual void SetTransformDirty(bool dirty);   // 14
-    void SetVisible(bool visible) override;       // 15: the element's own visibility
-    virtual void Rewind(bool toEnd);              // 16
-    virtual void SetBlendColor(DWORD color);      // 17
+    virtual void SetTransformDirty(bool dirty); // 14
+    void SetVisible(bool visible) override;     // 15: the element's own visibility
+    virtual void Rewind(bool toEnd);            // 16
+    virtual void SetBlendColor(DWORD color);    // 17
 
     CAnimation* GetTexture() const { return m_texture; }
     CAnimationEffectorEx* GetEffector() const { return m_effector; }

@@ -33,16 +33,15 @@ bool RegisterCompositionElementBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CCompositionElement, bases<CEntity>, EntityHolder<CCompositionElement> >("CompositionElement")
-            .def("GetTexture", &CCompositionElement::GetTexture)
-            .def("GetEffector", &CCompositionElement::GetEffector)
-            .def("GetParentElement", &CCompositionElement::GetParentElement)
-            .def("SetParentElement", &CCompositionElement::SetParentElement)
-            .def("SetHotSpot", &CCompositionElement::SetHotSpot)
-            .def("SetVisible", &SetElementVisible)
-            .def("SetBlendColor", &SetElementBlendColor),
-        def("CreateCompositionElement", &CreateCompositionElement)
-    ];
+    module(manager->GetLuaState())[class_<CCompositionElement, bases<CEntity>,
+                                          EntityHolder<CCompositionElement>>("CompositionElement")
+                                       .def("GetTexture", &CCompositionElement::GetTexture)
+                                       .def("GetEffector", &CCompositionElement::GetEffector)
+                                       .def("GetParentElement", &CCompositionElement::GetParentElement)
+                                       .def("SetParentElement", &CCompositionElement::SetParentElement)
+                                       .def("SetHotSpot", &CCompositionElement::SetHotSpot)
+                                       .def("SetVisible", &SetElementVisible)
+                                       .def("SetBlendColor", &SetElementBlendColor),
+                                   def("CreateCompositionElement", &CreateCompositionElement)];
     return true;
 }

@@ -7,8 +7,8 @@
 #include "Framework/Entities/EntityManager.h"
 
 CCompositionSequence::CCompositionSequence()
-    : CCompositionElement(nullptr), m_sequenceFlags(EFlagDestroyOnEnd | EFlagInheritOpacity), m_duration(1.0f),
-      m_currentTime(0.0f), m_speed(1.0f), m_delay(0.0f)
+    : CCompositionElement(nullptr), m_sequenceFlags(EFlagDestroyOnEnd | EFlagInheritOpacity),
+      m_duration(1.0f), m_currentTime(0.0f), m_speed(1.0f), m_delay(0.0f)
 {
     // Not updated until played.
     m_paused = true;
@@ -66,7 +66,7 @@ void CCompositionSequence::SetEndAction(CInvocationArg<CCompositionSequence*>* a
 void CCompositionSequence::InvokeEndAction()
 {
     // Held for the call: the script may replace the action meanwhile.
-    CPointer<CInvocationArg<CCompositionSequence*> > action = m_endAction;
+    CPointer<CInvocationArg<CCompositionSequence*>> action = m_endAction;
     if (action.Get())
         action.Get()->Invoke(this);
 }

@@ -91,5 +91,5 @@ class CCompositionSequence : public CCompositionElement, public CRenderClipper
     float m_currentTime;
     float m_speed;
     float m_delay;
-    CPointer<CInvocationArg<CCompositionSequence*> > m_endAction;
+    CPointer<CInvocationArg<CCompositionSequence*>> m_endAction;
 };

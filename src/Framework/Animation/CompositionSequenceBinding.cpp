@@ -37,29 +37,28 @@ bool RegisterCompositionSequenceBinding()
     auto lock = manager->Lock();
     using namespace luabind;
     typedef CCompositionSequence S;
-    module(manager->GetLuaState())[
-        class_<S, bases<CCompositionElement, CRenderClipper>, EntityHolder<S> >("CompositionSequence")
-            .def("Play", &S::Play)
-            .def("PlayAt", &S::PlayAt)
-            .def("AddElement", &AddElement)
-            .def("RemoveElement", &S::RemoveElement)
-            .def("RegisterParentInfo", &S::RegisterParentInfo)
-            .def("GetDuration", &S::GetDuration)
-            .def("SetDuration", &S::SetDuration)
-            .def("GetSpeed", &S::GetSpeed)
-            .def("SetSpeed", &S::SetSpeed)
-            .def("IsCyclic", &S::IsCyclic)
-            .def("SetCyclic", &S::SetCyclic)
-            .def("Rewind", &Rewind)
-            .def("DestroysOnEnd", &S::DestroysOnEnd)
-            .def("SetDestroysOnEnd", &S::SetDestroysOnEnd)
-            .def("Pause", &S::Pause)
-            .def("Resume", &S::Resume)
-            .def("SetConsiderParentOpacity", &S::SetConsiderParentOpacity)
-            .def("GetCurrentTime", &S::GetCurrentTime)
-            .def("SetEndAction", &SetEndAction)
-            .def("GetElementByName", &S::GetElementByName),
-        def("CreateCompositionSequence", &CreateCompositionSequence)
-    ];
+    module(manager->GetLuaState())[class_<S, bases<CCompositionElement, CRenderClipper>, EntityHolder<S>>(
+                                       "CompositionSequence")
+                                       .def("Play", &S::Play)
+                                       .def("PlayAt", &S::PlayAt)
+                                       .def("AddElement", &AddElement)
+                                       .def("RemoveElement", &S::RemoveElement)
+                                       .def("RegisterParentInfo", &S::RegisterParentInfo)
+                                       .def("GetDuration", &S::GetDuration)
+                                       .def("SetDuration", &S::SetDuration)
+                                       .def("GetSpeed", &S::GetSpeed)
+                                       .def("SetSpeed", &S::SetSpeed)
+                                       .def("IsCyclic", &S::IsCyclic)
+                                       .def("SetCyclic", &S::SetCyclic)
+                                       .def("Rewind", &Rewind)
+                                       .def("DestroysOnEnd", &S::DestroysOnEnd)
+                                       .def("SetDestroysOnEnd", &S::SetDestroysOnEnd)
+                                       .def("Pause", &S::Pause)
+                                       .def("Resume", &S::Resume)
+                                       .def("SetConsiderParentOpacity", &S::SetConsiderParentOpacity)
+                                       .def("GetCurrentTime", &S::GetCurrentTime)
+                                       .def("SetEndAction", &SetEndAction)
+                                       .def("GetElementByName", &S::GetElementByName),
+                                   def("CreateCompositionSequence", &CreateCompositionSequence)];
     return true;
 }

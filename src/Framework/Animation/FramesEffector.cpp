@@ -25,8 +25,9 @@ int Sign(int value)
 } // namespace
 
 CFramesEffector::CFramesEffector()
-    : m_currentKey(m_keys.end()), m_mode(0), m_accumulator(-1.0f), m_restartPending(false), m_stepInterval(0.0f),
-      m_direction(1), m_frameStep(0), m_playing(false), m_target(nullptr), m_targetOwner(nullptr)
+    : m_currentKey(m_keys.end()), m_mode(0), m_accumulator(-1.0f), m_restartPending(false),
+      m_stepInterval(0.0f), m_direction(1), m_frameStep(0), m_playing(false), m_target(nullptr),
+      m_targetOwner(nullptr)
 {
 }
 

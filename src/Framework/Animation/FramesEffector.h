@@ -35,8 +35,7 @@ class CFramesEffector : public ZelvoFramework::CEffector
     // animation stops playing by itself. Null does nothing. A template so the
     // object converts to its entity base where the caller sees the whole
     // class: the framework does not include the level classes.
-    template <class GameObject>
-    void AttachToGameObject(GameObject* object)
+    template <class GameObject> void AttachToGameObject(GameObject* object)
     {
         if (object)
             AttachToTarget(object, &object->GetAnimation());
@@ -69,13 +68,13 @@ class CFramesEffector : public ZelvoFramework::CEffector
     Keys m_keys;
     Keys::const_iterator m_currentKey;
     int m_mode;
-    float m_accumulator;  // -1: the first update after Play is still to come
+    float m_accumulator; // -1: the first update after Play is still to come
     bool m_restartPending;
     float m_stepInterval; // seconds per frame step on the current segment
     int m_direction;      // +1 toward later keys, -1 toward earlier keys
     int m_frameStep;      // +1, -1 or 0 per step
     bool m_playing;
-    hgeAnimation* m_target;             // not owned
+    hgeAnimation* m_target;                 // not owned
     ZelvoFramework::CEntity* m_targetOwner; // the entity the target belongs to
 };
 

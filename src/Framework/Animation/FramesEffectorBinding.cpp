@@ -33,13 +33,11 @@ bool RegisterFramesEffectorBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CFramesEffector, EntityHolder<CFramesEffector> >("FramesEffector")
-            .def("SetMode", &CFramesEffector::SetMode)
-            .def("Play", &CFramesEffector::Play)
-            .def("SetKey", &CFramesEffector::SetKey),
-        def("CreateFramesEffector", &CreateFramesEffector)
-    ];
+    module(manager->GetLuaState())[class_<CFramesEffector, EntityHolder<CFramesEffector>>("FramesEffector")
+                                       .def("SetMode", &CFramesEffector::SetMode)
+                                       .def("Play", &CFramesEffector::Play)
+                                       .def("SetKey", &CFramesEffector::SetKey),
+                                   def("CreateFramesEffector", &CreateFramesEffector)];
     for (void (*extension)(lua_State*) : Extensions())
         extension(manager->GetLuaState());
     return true;

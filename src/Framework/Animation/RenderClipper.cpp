@@ -21,7 +21,8 @@ int ToClipInt(float v)
 } // namespace
 
 // The rectangle has no meaningful default; zeros keep it defined.
-CRenderClipper::CRenderClipper() : m_clipFlags(0), m_clipX(0.0f), m_clipY(0.0f), m_clipWidth(0.0f), m_clipHeight(0.0f)
+CRenderClipper::CRenderClipper()
+    : m_clipFlags(0), m_clipX(0.0f), m_clipY(0.0f), m_clipWidth(0.0f), m_clipHeight(0.0f)
 {
 }
 
@@ -57,7 +58,8 @@ void CRenderClipper::BeginClipping() const
     if (!IsClippingEnabled())
         return;
     HGE* hge = hgeCreate(HGE_VERSION);
-    hge->Gfx_SetClipping(ToClipInt(m_clipX), ToClipInt(m_clipY), ToClipInt(m_clipWidth), ToClipInt(m_clipHeight));
+    hge->Gfx_SetClipping(ToClipInt(m_clipX), ToClipInt(m_clipY), ToClipInt(m_clipWidth),
+                         ToClipInt(m_clipHeight));
     hge->Release();
 }
 

@@ -11,11 +11,9 @@ bool RegisterRenderClipperBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CRenderClipper>("CRenderClipper")
-            .def("SetClippingRect", &CRenderClipper::SetClippingRect)
-            .def("ResetClippingRect", &CRenderClipper::ResetClippingRect)
-            .def("AssignClippingRect", &CRenderClipper::AssignClippingRect)
-    ];
+    module(manager->GetLuaState())[class_<CRenderClipper>("CRenderClipper")
+                                       .def("SetClippingRect", &CRenderClipper::SetClippingRect)
+                                       .def("ResetClippingRect", &CRenderClipper::ResetClippingRect)
+                                       .def("AssignClippingRect", &CRenderClipper::AssignClippingRect)];
     return true;
 }

@@ -19,14 +19,13 @@ bool RegisterTextureEffectorBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CTextureEffector, bases<CEntity>, EntityHolder<CTextureEffector> >("TextureEffector")
-            // nil arrives as a null animation: nothing happens.
-            .def("AttachToAnimation", &CTextureEffector::AttachToAnimation)
-            .def("Play", &CTextureEffector::Play)
-            .def("GetSpeed", &CTextureEffector::GetSpeed)
-            .def("SetSpeed", &CTextureEffector::SetSpeed),
-        def("CreateTextureEffector", &CreateTextureEffector)
-    ];
+    module(manager->GetLuaState())[class_<CTextureEffector, bases<CEntity>, EntityHolder<CTextureEffector>>(
+                                       "TextureEffector")
+                                       // nil arrives as a null animation: nothing happens.
+                                       .def("AttachToAnimation", &CTextureEffector::AttachToAnimation)
+                                       .def("Play", &CTextureEffector::Play)
+                                       .def("GetSpeed", &CTextureEffector::GetSpeed)
+                                       .def("SetSpeed", &CTextureEffector::SetSpeed),
+                                   def("CreateTextureEffector", &CreateTextureEffector)];
     return true;
 }

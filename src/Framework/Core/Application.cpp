@@ -13,9 +13,15 @@
 
 namespace
 {
-CApplication* App() { return static_cast<CApplication*>(g_engine); }
+CApplication* App()
+{
+    return static_cast<CApplication*>(g_engine);
+}
 
-std::string Text(const char* key) { return StringManager::GetInstance()->GetString(key); }
+std::string Text(const char* key)
+{
+    return StringManager::GetInstance()->GetString(key);
+}
 } // namespace
 
 CApplication::CApplication()
@@ -116,7 +122,10 @@ bool CApplication::FocusGain()
 
 void CApplication::ExtraHook() {}
 
-void CApplication::DisplayMessage(std::string caption, std::string text) { ShowMessageBox(caption, text); }
+void CApplication::DisplayMessage(std::string caption, std::string text)
+{
+    ShowMessageBox(caption, text);
+}
 
 void CApplication::OnFullScreenChange() {}
 
@@ -178,7 +187,10 @@ void CApplication::SendToResponderChain(const CInputEvent& event, ResponderHandl
     }
 }
 
-bool CApplication::IsFullScreen() { return !m_hge->System_GetState(HGE_WINDOWED); }
+bool CApplication::IsFullScreen()
+{
+    return !m_hge->System_GetState(HGE_WINDOWED);
+}
 
 void CApplication::SetFullScreen(bool fullScreen)
 {
@@ -278,7 +290,10 @@ void CApplication::ResetMousePosition()
     SetMousePosition(mouse.x, mouse.y);
 }
 
-bool CanSwitchToWindowedFunc() { return App()->CanSwitchToWindowed(); }
+bool CanSwitchToWindowedFunc()
+{
+    return App()->CanSwitchToWindowed();
+}
 
 bool FullScreenChangedFunc()
 {
@@ -289,6 +304,7 @@ bool FullScreenChangedFunc()
 void ShowMessageBox(const std::string& caption, const std::string& text)
 {
     HGE* hge = hgeCreate(HGE_VERSION);
-    platform::os::ShowMessageBox(hge->System_GetState(HGE_HWND), caption, text, platform::os::MB_ICON_WARNING);
+    platform::os::ShowMessageBox(hge->System_GetState(HGE_HWND), caption, text,
+                                 platform::os::MB_ICON_WARNING);
     hge->Release();
 }

@@ -19,7 +19,7 @@ class CApplication : public ZelvoFramework::CEngine,
                      public CTreeRoot<CElement>,
                      public virtual CRefCounter
 {
-public:
+  public:
     enum EAppFlags
     {
         AppWindowTooLarge = 1 << 0,
@@ -68,11 +68,11 @@ public:
     ECursorDisplayMode m_cursorMode;
     CPointer<CElement> m_hoveredElement;
 
-protected:
+  protected:
     typedef bool (CResponder::*ResponderHandler)(const CInputEvent&);
     void SendToResponderChain(const CInputEvent& event, ResponderHandler handler);
 
-private:
+  private:
     void ResetMousePosition();
     HCURSOR WindowCursorFor(ECursorDisplayMode mode) const;
 };

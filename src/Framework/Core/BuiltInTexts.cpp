@@ -11,9 +11,9 @@ const char kCannotSwitchWindowed[] = "CANNOT_SWITCH_WINDOWED";
 constexpr SBuiltInText kTexts[] = {
     {kNoSoundCard, "Sound card not detected. The game will continue without audio."},
     {kWarning, "Warning!"},
-    {kForcingFullscreen,
-     "Your screen resolution is not supported for windowed game mode.\nGame will be automatically switched to "
-     "full screen."},
+    {kForcingFullscreen, "Your screen resolution is not supported for windowed game mode.\nGame will be "
+                         "automatically switched to "
+                         "full screen."},
     {kCannotSwitchWindowed,
      "The game cannot be switched to windowed mode\nbecause your screen resolution is not supported."},
 };

@@ -17,7 +17,7 @@ const SBuiltInText* GetBuiltInTexts(int* count);
 // The text of a missing key: this prefix followed by the key.
 const std::string& GetMissingStringPrefix();
 
-const std::string& GetNoSoundCardKey();           // "NO_SOUND_CARD"
-const std::string& GetWarningKey();               // "WARNING"
-const std::string& GetForcingFullscreenKey();     // "FORCING_FULLSCREEN"
+const std::string& GetNoSoundCardKey();          // "NO_SOUND_CARD"
+const std::string& GetWarningKey();              // "WARNING"
+const std::string& GetForcingFullscreenKey();    // "FORCING_FULLSCREEN"
 const std::string& GetCannotSwitchWindowedKey(); // "CANNOT_SWITCH_WINDOWED"

@@ -4,7 +4,8 @@
 #include "Platform/Os/Cursors.h"
 
 CCursor::CCursor()
-    : m_cursorFlags(0), m_animation(nullptr), m_systemCursor(platform::os::LoadSystemCursor(platform::os::IDC_ARROW))
+    : m_cursorFlags(0), m_animation(nullptr),
+      m_systemCursor(platform::os::LoadSystemCursor(platform::os::IDC_ARROW))
 {
 }
 

@@ -20,7 +20,7 @@ enum ECursorDisplayMode
 
 class CCursor : public CRefCounter
 {
-public:
+  public:
     CCursor();
     ~CCursor() override;
 

@@ -1,17 +1,8 @@
 #include "Framework/Core/Element.h"
 
 CElement::CElement()
-    : m_elementFlags(ElementTransformDirty),
-      m_visible(true),
-      m_inactive(false),
-      m_x(0.0f),
-      m_y(0.0f),
-      m_scaleX(1.0f),
-      m_scaleY(1.0f),
-      m_hotSpotX(0.0f),
-      m_hotSpotY(0.0f),
-      m_zOrder(0),
-      m_rotation(0.0f),
+    : m_elementFlags(ElementTransformDirty), m_visible(true), m_inactive(false), m_x(0.0f), m_y(0.0f),
+      m_scaleX(1.0f), m_scaleY(1.0f), m_hotSpotX(0.0f), m_hotSpotY(0.0f), m_zOrder(0), m_rotation(0.0f),
       m_frameId(0)
 {
 }
@@ -47,15 +38,30 @@ void CElement::Render(int frameId)
     }
 }
 
-bool CElement::HitTest(float, float) { return false; }
+bool CElement::HitTest(float, float)
+{
+    return false;
+}
 
-void CElement::InvalidatePosition(float, float) { m_elementFlags |= ElementTransformDirty; }
+void CElement::InvalidatePosition(float, float)
+{
+    m_elementFlags |= ElementTransformDirty;
+}
 
-void CElement::InvalidateScale(float, float) { m_elementFlags |= ElementTransformDirty; }
+void CElement::InvalidateScale(float, float)
+{
+    m_elementFlags |= ElementTransformDirty;
+}
 
-void CElement::InvalidateHotSpot(float, float) { m_elementFlags |= ElementTransformDirty; }
+void CElement::InvalidateHotSpot(float, float)
+{
+    m_elementFlags |= ElementTransformDirty;
+}
 
-void CElement::InvalidateRotation(float) { m_elementFlags |= ElementTransformDirty; }
+void CElement::InvalidateRotation(float)
+{
+    m_elementFlags |= ElementTransformDirty;
+}
 
 void CElement::UpdateTransform(int frameId)
 {

@@ -12,7 +12,7 @@
 
 class CElement : public CResponder, public CTreeBranch<CElement>
 {
-public:
+  public:
     enum EElementFlags : uint32_t
     {
         ElementTransformDirty = 1u << 0,
@@ -68,7 +68,7 @@ public:
     const Matrix2x3& GetWorldMatrix() const { return m_world; }
     int GetFrameId() const { return m_frameId; }
 
-protected:
+  protected:
     void OnParentChanged() override;
 
     uint32_t m_elementFlags;

@@ -70,12 +70,30 @@ CEngine::CEngine()
     g_engine = this;
 }
 
-bool CEngine::Update(float) { return false; }
-bool CEngine::Render() { return false; }
-bool CEngine::GfxRestore() { return false; }
-bool CEngine::FocusLost() { return false; }
-bool CEngine::FocusGain() { return false; }
-bool CEngine::Exit() { return true; }
+bool CEngine::Update(float)
+{
+    return false;
+}
+bool CEngine::Render()
+{
+    return false;
+}
+bool CEngine::GfxRestore()
+{
+    return false;
+}
+bool CEngine::FocusLost()
+{
+    return false;
+}
+bool CEngine::FocusGain()
+{
+    return false;
+}
+bool CEngine::Exit()
+{
+    return true;
+}
 
 bool CEngine::Init()
 {
@@ -111,18 +129,20 @@ bool CEngine::Init()
     // Every other module's lines go where the engine sent them (its log).
     HGE* hge = m_hge;
     auto engineSink = std::make_shared<platform::logging::Sink>();
-    *engineSink = platform::logging::SetSink([hge, engineSink](const char* source, const std::string& line) {
-        if (source && std::strcmp(source, "audio") == 0)
+    *engineSink = platform::logging::SetSink(
+        [hge, engineSink](const char* source, const std::string& line)
         {
-            if (hge)
-                hge->System_Log("-WARNING: Audio: %s", line.c_str());
-            CGameLog::GetInstance().Warning("Audio: " + CGameLog::Escape(line));
-        }
-        else if (*engineSink)
-            (*engineSink)(source, line);
-        else
-            platform::logging::ToStderr(source, line);
-    });
+            if (source && std::strcmp(source, "audio") == 0)
+            {
+                if (hge)
+                    hge->System_Log("-WARNING: Audio: %s", line.c_str());
+                CGameLog::GetInstance().Warning("Audio: " + CGameLog::Escape(line));
+            }
+            else if (*engineSink)
+                (*engineSink)(source, line);
+            else
+                platform::logging::ToStderr(source, line);
+        });
     g_engineLogSink = engineSink;
 
     log.Info("Production name: " + m_title + " " + "( version: " + m_version + " )");
@@ -174,7 +194,8 @@ bool CEngine::Init()
     if (!m_resourceScript.empty())
     {
         m_hgeResources = new hgeResourceManager(m_resourceScript.c_str());
-        m_hge->System_Log("----HINT: ResourceManager is created. Resource file: %s", m_resourceScript.c_str());
+        m_hge->System_Log("----HINT: ResourceManager is created. Resource file: %s",
+                          m_resourceScript.c_str());
         log.Info("ResourceManager is created. Resource file: " + m_resourceScript);
         if (m_hgeResources->Precache(1))
             LogPair(m_hge, LOG_HINT, "Init resource group is loaded.");
@@ -313,10 +334,22 @@ bool EngineRenderFunc()
         throw;
     }
 }
-bool EngineGfxRestoreFunc() { return g_engine->GfxRestore(); }
-bool EngineFocusLostFunc() { return g_engine->FocusLost(); }
-bool EngineFocusGainFunc() { return g_engine->FocusGain(); }
-bool EngineExitFunc() { return g_engine->Exit(); }
+bool EngineGfxRestoreFunc()
+{
+    return g_engine->GfxRestore();
+}
+bool EngineFocusLostFunc()
+{
+    return g_engine->FocusLost();
+}
+bool EngineFocusGainFunc()
+{
+    return g_engine->FocusGain();
+}
+bool EngineExitFunc()
+{
+    return g_engine->Exit();
+}
 
 bool IsVistaOrLater()
 {

@@ -15,7 +15,7 @@ namespace ZelvoFramework
 
 class CEngine
 {
-public:
+  public:
     CEngine();
     virtual ~CEngine();
 

@@ -8,7 +8,10 @@ namespace
 {
 const char kSeparators[] = "/\\";
 
-size_t LastSeparator(const std::string& path) { return path.find_last_of(kSeparators); }
+size_t LastSeparator(const std::string& path)
+{
+    return path.find_last_of(kSeparators);
+}
 } // namespace
 
 std::string GetFileExtension(const std::string& path)

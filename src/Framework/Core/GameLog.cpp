@@ -7,16 +7,16 @@
 
 namespace
 {
-const char kHead[] =
-    "<html>\n<head>\n<title>Game log</title></head>\n<body>\n"
-    "\t\t<P><FONT face=\"Arial\" color=\"#999999\">\n"
-    "\t\t\t<TABLE id=\"Table1\" cellSpacing=\"0\" cellPadding=\"0\" border=\"0\">\n"
-    "\t\t\t\t<TBODY>\n";
+const char kHead[] = "<html>\n<head>\n<title>Game log</title></head>\n<body>\n"
+                     "\t\t<P><FONT face=\"Arial\" color=\"#999999\">\n"
+                     "\t\t\t<TABLE id=\"Table1\" cellSpacing=\"0\" cellPadding=\"0\" border=\"0\">\n"
+                     "\t\t\t\t<TBODY>\n";
 
 const char kFooter[] = "</TBODY></TABLE></FONT><FONT color=\"#999999\"></P></FONT></body></html>";
 
 // Separator row opening; the hyphen rule follows it.
-const char kRuleStart[] = "\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" height=\"19\"><FONT color=\"#999999\" size=\"2\">";
+const char kRuleStart[] =
+    "\t\t\t\t\t<TR>\n\t\t\t\t\t\t<TD colSpan=\"2\" height=\"19\"><FONT color=\"#999999\" size=\"2\">";
 const char kRuleEnd[] = "</FONT>\n\t\t\t</TD></TR>\n";
 const char kCellStart[] = "\t\t\t<TR>\n\t\t\t\t<TD width=\"96\" colSpan=\"2\" height=\"1\">\n";
 const char kCellEnd[] = "</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
@@ -26,8 +26,8 @@ const char kLine[] = "\t\t\t\t\t<P><FONT color=\"black\" size=\"2\">";
 
 const char kRowStart[] =
     "<TR>\n\t<TD width=\"12\" height=\"8\" valign=\"TOP\"><FONT color=\"#999999\" size=\"2\">\n";
-const char kRowMiddle[] =
-    "\t\t</FONT></TD>\t<TD width=\"1800\" height=\"8\"><FONT size=\"2\">\n\t<FONT color=\"black\" size=\"2\">\n";
+const char kRowMiddle[] = "\t\t</FONT></TD>\t<TD width=\"1800\" height=\"8\"><FONT size=\"2\">\n\t<FONT "
+                          "color=\"black\" size=\"2\">\n";
 const char kRowEnd[] = "\t</FONT></TD>\n</TR>\n";
 
 const char kInfoLabel[] = "\t\t<STRONG><FONT color=\"black\">Info:</FONT>\n\t\t</STRONG></FONT>";
@@ -109,9 +109,7 @@ CGameLog& CGameLog::GetInstance()
     return instance;
 }
 
-CGameLog::CGameLog() : m_file(nullptr)
-{
-}
+CGameLog::CGameLog() : m_file(nullptr) {}
 
 void CGameLog::SetFileName(const std::string& path)
 {
@@ -153,8 +151,9 @@ platform::os::SSystemReport CGameLog::Describe() const
 
 std::string CGameLog::FormatDate(const std::tm& time)
 {
-    return TwoDigits(time.tm_mday) + "." + TwoDigits(time.tm_mon + 1) + "." + std::to_string(time.tm_year + 1900) +
-           ", " + TwoDigits(time.tm_hour) + ":" + TwoDigits(time.tm_min);
+    return TwoDigits(time.tm_mday) + "." + TwoDigits(time.tm_mon + 1) + "." +
+           std::to_string(time.tm_year + 1900) + ", " + TwoDigits(time.tm_hour) + ":" +
+           TwoDigits(time.tm_min);
 }
 
 std::string CGameLog::FormatTime(const std::tm& time)
@@ -176,8 +175,8 @@ std::string CGameLog::BuildRunBlock(const std::tm& now, const platform::os::SSys
     block += kCellStart + std::string(kLine) + "Language: " + Escape(system.language) + kCellEndFlush;
     block += kCellStart + std::string(kLine) + "Processor: " + Escape(system.processor) + kCellEndFlush;
     block += kCellStart + std::string(kLine) + "Video: " + Escape(system.videoAdapter) + kCellEnd;
-    block += "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"1\">\n" + std::string(kLine) + "Memory status: " +
-             Escape(system.memory);
+    block += "\t\t\t<TR>\n\t\t\t\t<TD colSpan=\"2\" height=\"1\">\n" + std::string(kLine) +
+             "Memory status: " + Escape(system.memory);
     block += "\t\t\t\t\t</FONT></P>\n\t\t\t\t</TD>\n\t\t\t</TR>\n\t\t\t<TR>\n"
              "\t\t\t\t<TD colSpan=\"2\" height=\"17\"><FONT color=\"#999999\" size=\"2\">" +
              rule + "</FONT>\n\t\t\t\t</TD>\n\t\t\t</TR>\n";
@@ -311,8 +310,9 @@ void CGameLog::Warning(const std::string& message)
 void CGameLog::AssertionFailed(const char* expression, const char* file, int line, const char* function)
 {
     // The line break between the expression and the place is the row's own markup.
-    WriteRow(kErrorLabel + std::string("Assertion failed: (") + Escape(expression ? expression : "") + ")<br>" +
-             Escape(file ? file : "") + "(" + std::to_string(line) + ") " + Escape(function ? function : "") + ": ");
+    WriteRow(kErrorLabel + std::string("Assertion failed: (") + Escape(expression ? expression : "") +
+             ")<br>" + Escape(file ? file : "") + "(" + std::to_string(line) + ") " +
+             Escape(function ? function : "") + ": ");
 }
 
 namespace
@@ -339,10 +339,18 @@ std::string CGameLog::Escape(const std::string& text)
         const char ch = text[i];
         switch (ch)
         {
-        case '&': out += StartsReference(text, i) ? "&" : "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        default: out += ch; break;
+        case '&':
+            out += StartsReference(text, i) ? "&" : "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        default:
+            out += ch;
+            break;
         }
     }
     return out;

@@ -12,7 +12,7 @@
 
 class CGameLog
 {
-public:
+  public:
     typedef std::function<std::tm()> TimeSource;
     typedef std::function<platform::os::SSystemReport()> SystemSource;
 
@@ -49,7 +49,7 @@ public:
     void SetTimeSourceForTests(TimeSource source);
     void SetSystemSourceForTests(SystemSource source);
 
-private:
+  private:
     CGameLog();
     CGameLog(const CGameLog&) = delete;
     CGameLog& operator=(const CGameLog&) = delete;
@@ -70,10 +70,9 @@ private:
     SystemSource m_systemSource;
 };
 
-#define GAME_ASSERT(expression)                                                                    \
-    do                                                                                             \
-    {                                                                                              \
-        if (!(expression))                                                                         \
-            CGameLog::GetInstance().AssertionFailed(#expression, __FILE__, __LINE__,               \
-                                                    __PRETTY_FUNCTION__);                          \
+#define GAME_ASSERT(expression)                                                                              \
+    do                                                                                                       \
+    {                                                                                                        \
+        if (!(expression))                                                                                   \
+            CGameLog::GetInstance().AssertionFailed(#expression, __FILE__, __LINE__, __PRETTY_FUNCTION__);   \
     } while (0)

@@ -20,7 +20,7 @@ enum EInputEventKind
 
 class CInputEvent : public CRefCounter
 {
-public:
+  public:
     CInputEvent() : m_x(0), m_y(0), m_kind(InputNone), m_wheel(0) {}
     explicit CInputEvent(const hgeInputEvent& event);
 

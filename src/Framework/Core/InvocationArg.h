@@ -3,10 +3,9 @@
 // invoked; subclasses carry the actual call.
 #include "Framework/Core/RefCounter.h"
 
-template <class T>
-class CInvocationArg : public CRefCounter
+template <class T> class CInvocationArg : public CRefCounter
 {
-public:
+  public:
     virtual ~CInvocationArg() {}
     // The receiver's identity, so that observers of one receiver can be found.
     virtual void* GetTarget() { return nullptr; }

@@ -11,7 +11,7 @@
 
 class CNotification : public CRefCounter
 {
-public:
+  public:
     // A new notification, not held yet (count 0): hand it to a holder or to
     // DispatchNotification at once. It holds a reference to the object while
     // it lives, unless nobody holds the object yet: an uncounted object
@@ -24,7 +24,7 @@ public:
     // The sender, or null (also once an uncounted sender is deleted).
     CRefCounter* GetObject() const { return m_object ? m_object.Get() : m_uncountedObject.Get(); }
 
-private:
+  private:
     CNotification() {}
     CNotification(const CNotification&) = delete;
     CNotification& operator=(const CNotification&) = delete;
@@ -36,8 +36,7 @@ private:
 
 // Scripts get a notification as a reference of their own, dropped when the
 // script value is collected (defined in the binding file).
-template <>
-void PushScriptArgument<CNotification>(lua_State* L, CNotification* value);
+template <> void PushScriptArgument<CNotification>(lua_State* L, CNotification* value);
 
 // The name of the notification a text field posts when its text changes.
 const std::string& GetTextChangedNotificationName(); // "TextChanged"

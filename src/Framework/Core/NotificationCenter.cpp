@@ -13,14 +13,14 @@ void CNotificationCenter::AddObserver(const std::string& functionName, const std
                                       CRefCounter* objectFilter)
 {
     // Held across the call: freed here when the override keeps no reference.
-    CPointer<CInvocationArg<CNotification*> > callback(new CScriptInvocationArg<CNotification*>(functionName));
+    CPointer<CInvocationArg<CNotification*>> callback(new CScriptInvocationArg<CNotification*>(functionName));
     AddCallbackObserver(callback.Get(), notificationName, objectFilter);
 }
 
 void CNotificationCenter::AddCallbackObserver(CInvocationArg<CNotification*>* callback, const std::string&,
                                               CRefCounter*)
 {
-    CPointer<CInvocationArg<CNotification*> > hold(callback);
+    CPointer<CInvocationArg<CNotification*>> hold(callback);
 }
 
 void CNotificationCenter::RemoveObserver(void*) {}

@@ -11,7 +11,7 @@
 
 class CNotificationCenter : public CRefCounter
 {
-public:
+  public:
     ~CNotificationCenter() override {}
 
     // Calls the matching observers. The notification is held for the walk, so
@@ -22,8 +22,8 @@ public:
     virtual void AddObserver(const std::string& functionName, const std::string& notificationName,
                              CRefCounter* objectFilter);
     // The center holds the callback from now on (a null one is ignored).
-    virtual void AddCallbackObserver(CInvocationArg<CNotification*>* callback, const std::string& notificationName,
-                                     CRefCounter* objectFilter);
+    virtual void AddCallbackObserver(CInvocationArg<CNotification*>* callback,
+                                     const std::string& notificationName, CRefCounter* objectFilter);
     // Removes every observer whose callback's target is the object.
     virtual void RemoveObserver(void* object);
 

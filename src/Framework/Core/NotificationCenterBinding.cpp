@@ -8,8 +8,7 @@
 #include "Framework/Core/Pointer.h"
 
 // Found by luabind through argument-dependent lookup.
-template <class T>
-T* get_pointer(const CPointer<T>& pointer)
+template <class T> T* get_pointer(const CPointer<T>& pointer)
 {
     return pointer.Get();
 }
@@ -23,8 +22,7 @@ T* get_pointer(const CPointer<T>& pointer)
 #include "Framework/Script/ScriptArgumentPush.h"
 #include "Framework/Script/ScriptManager.h"
 
-template <>
-void PushScriptArgument<CNotification>(lua_State* L, CNotification* value)
+template <> void PushScriptArgument<CNotification>(lua_State* L, CNotification* value)
 {
     if (!value)
     {
@@ -62,24 +60,25 @@ bool BindNotificationCenter()
 {
     // A second declaration would add every overload again (ambiguous calls).
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        lua_State* L = manager->GetLuaState();
-        using namespace luabind;
-        module(L)[
-            class_<CNotificationCenter>("CNotificationCenter")
-                .def("PostNotification", &CNotificationCenter::PostNotification)
-                .def("PostNotification", &PostNotificationByName)
-                .def("AddObserver", &CNotificationCenter::AddObserver)
-                .def("AddObserver", &AddObserverOfAnySender)
-                .def("RemoveObserver", &RemoveObserverOf),
-            class_<CNotification>("CNotification")
-                .def("GetName", &CNotification::GetName)
-                .def("GetObject", &CNotification::GetObject),
-            class_<CNotificationCenterImpl, CNotificationCenter>("NotificationCenterImpl")
-        ];
-        globals(L)["NotificationCenter"] = CNotificationCenterImpl::GetInstance();
-    });
+    std::call_once(once,
+                   []
+                   {
+                       CScriptManager* manager = CScriptManager::GetInstance();
+                       auto lock = manager->Lock();
+                       lua_State* L = manager->GetLuaState();
+                       using namespace luabind;
+                       module(
+                           L)[class_<CNotificationCenter>("CNotificationCenter")
+                                  .def("PostNotification", &CNotificationCenter::PostNotification)
+                                  .def("PostNotification", &PostNotificationByName)
+                                  .def("AddObserver", &CNotificationCenter::AddObserver)
+                                  .def("AddObserver", &AddObserverOfAnySender)
+                                  .def("RemoveObserver", &RemoveObserverOf),
+                              class_<CNotification>("CNotification")
+                                  .def("GetName", &CNotification::GetName)
+                                  .def("GetObject", &CNotification::GetObject),
+                              class_<CNotificationCenterImpl, CNotificationCenter>("NotificationCenterImpl")];
+                       globals(L)["NotificationCenter"] = CNotificationCenterImpl::GetInstance();
+                   });
     return true;
 }

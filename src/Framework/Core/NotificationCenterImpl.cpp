@@ -4,7 +4,8 @@
 
 CNotificationCenterImpl* CNotificationCenterImpl::GetInstance()
 {
-    static CNotificationCenterImpl* const instance = [] {
+    static CNotificationCenterImpl* const instance = []
+    {
         CNotificationCenterImpl* center = new CNotificationCenterImpl();
         center->AddRef(); // no holder may ever free it
         return center;
@@ -37,18 +38,19 @@ void CNotificationCenterImpl::DispatchNotification(CNotification* notification)
         CPointer<CNotificationHandler> handler = m_observers[i];
         if (!handler || !handler->Matches(*notification))
             continue;
-        CPointer<CInvocationArg<CNotification*> > callback(handler->GetCallback());
+        CPointer<CInvocationArg<CNotification*>> callback(handler->GetCallback());
         callback->Invoke(notification);
     }
 }
 
 void CNotificationCenterImpl::AddCallbackObserver(CInvocationArg<CNotification*>* callback,
-                                                  const std::string& notificationName, CRefCounter* objectFilter)
+                                                  const std::string& notificationName,
+                                                  CRefCounter* objectFilter)
 {
     if (!callback)
         return;
-    m_observers.push_back(CPointer<CNotificationHandler>(
-        new CNotificationHandler(callback, notificationName, objectFilter)));
+    m_observers.push_back(
+        CPointer<CNotificationHandler>(new CNotificationHandler(callback, notificationName, objectFilter)));
 }
 
 void CNotificationCenterImpl::RemoveObserver(void* object)
@@ -69,9 +71,9 @@ void CNotificationCenterImpl::RemoveObserver(void* object)
 
 size_t CNotificationCenterImpl::GetObserverCount() const
 {
-    return static_cast<size_t>(
-        std::count_if(m_observers.begin(), m_observers.end(),
-                      [](const CPointer<CNotificationHandler>& handler) { return !handler.IsEmpty(); }));
+    return static_cast<size_t>(std::count_if(m_observers.begin(), m_observers.end(),
+                                             [](const CPointer<CNotificationHandler>& handler)
+                                             { return !handler.IsEmpty(); }));
 }
 
 void CNotificationCenterImpl::CompactRemoved()
@@ -80,6 +82,7 @@ void CNotificationCenterImpl::CompactRemoved()
         return;
     m_hasRemoved = false;
     m_observers.erase(std::remove_if(m_observers.begin(), m_observers.end(),
-                                     [](const CPointer<CNotificationHandler>& handler) { return handler.IsEmpty(); }),
+                                     [](const CPointer<CNotificationHandler>& handler)
+                                     { return handler.IsEmpty(); }),
                       m_observers.end());
 }

@@ -11,7 +11,7 @@
 
 class CNotificationCenterImpl : public CNotificationCenter
 {
-public:
+  public:
     // Created on the first call, never destroyed.
     static CNotificationCenterImpl* GetInstance();
 
@@ -25,16 +25,16 @@ public:
     // Observers currently registered.
     size_t GetObserverCount() const;
 
-protected:
+  protected:
     // Protected: the process uses GetInstance; tests make private centers.
     CNotificationCenterImpl() : m_dispatchDepth(0), m_hasRemoved(false) {}
 
-private:
+  private:
     void CompactRemoved();
 
     // A removed observer's slot becomes empty while a dispatch walks the
     // list (indices stay valid); the slots go when the last walk ends.
-    std::vector<CPointer<CNotificationHandler> > m_observers;
+    std::vector<CPointer<CNotificationHandler>> m_observers;
     int m_dispatchDepth;
     bool m_hasRemoved;
 };

@@ -11,7 +11,7 @@
 
 class CNotificationHandler : public CRefCounter
 {
-public:
+  public:
     typedef CInvocationArg<CNotification*> Callback;
 
     // The handler holds the callback. An empty name means every name; a null
@@ -39,7 +39,7 @@ public:
         return filter && filter == notification.GetObject();
     }
 
-private:
+  private:
     CPointer<Callback> m_callback;
     std::string m_notificationName;
     CWeakPointer<CRefCounter> m_objectFilter; // not counted

@@ -4,18 +4,13 @@
 
 #include "Framework/Core/RefCounter.h"
 
-template <class T>
-class CPointer
+template <class T> class CPointer
 {
-public:
+  public:
     CPointer() : m_ptr(nullptr) {}
     CPointer(T* ptr) : m_ptr(ptr) { Acquire(); }
     CPointer(const CPointer& other) : m_ptr(other.m_ptr) { Acquire(); }
-    template <class U>
-    CPointer(const CPointer<U>& other) : m_ptr(other.Get())
-    {
-        Acquire();
-    }
+    template <class U> CPointer(const CPointer<U>& other) : m_ptr(other.Get()) { Acquire(); }
     CPointer(CPointer&& other) noexcept : m_ptr(other.m_ptr) { other.m_ptr = nullptr; }
     virtual ~CPointer() { Reset(); }
 
@@ -70,7 +65,7 @@ public:
     bool operator==(const CPointer& other) const { return m_ptr == other.m_ptr; }
     bool operator!=(const CPointer& other) const { return m_ptr != other.m_ptr; }
 
-private:
+  private:
     void Acquire()
     {
         if (m_ptr)

@@ -16,7 +16,7 @@ struct SRefCounterLife
 
 class CRefCounter
 {
-public:
+  public:
     CRefCounter() : m_refCount(0), m_life(nullptr) {}
     // A copy is a new object with no holders yet.
     CRefCounter(const CRefCounter&) : m_refCount(0), m_life(nullptr) {}
@@ -47,9 +47,9 @@ public:
         return m_life;
     }
 
-protected:
+  protected:
     std::atomic<int> m_refCount;
 
-private:
+  private:
     mutable SRefCounterLife* m_life;
 };

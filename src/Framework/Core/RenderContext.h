@@ -3,7 +3,7 @@
 // their last transform computation, so each computes at most once per render.
 class CRenderContext
 {
-public:
+  public:
     CRenderContext() : m_frameId(0) {}
     virtual ~CRenderContext() {}
 
@@ -11,7 +11,7 @@ public:
     void NextFrame();
     int GetFrameId() const { return m_frameId; }
 
-protected:
+  protected:
     int m_frameId;
 };
 
@@ -23,8 +23,7 @@ extern CRenderContext* g_renderContext;
 void DrawDebugRect(float x, float y, float w, float h);
 
 // Any rectangle type with x, y, w, h members.
-template <class Rect>
-void DrawDebugRect(const Rect& rect)
+template <class Rect> void DrawDebugRect(const Rect& rect)
 {
     DrawDebugRect(rect.x, rect.y, rect.w, rect.h);
 }

@@ -23,7 +23,8 @@ CResourceManager::CResourceManager() : m_hge(hgeCreate(HGE_VERSION))
     {
         const std::vector<unsigned char> image = GetSystemFontImage();
         if (!image.empty())
-            texture = m_hge->Texture_Load(reinterpret_cast<const char*>(image.data()), DWORD(image.size()), false);
+            texture =
+                m_hge->Texture_Load(reinterpret_cast<const char*>(image.data()), DWORD(image.size()), false);
     }
     const std::string description = GetSystemFontDescription();
     hgeFont* font = new hgeFont(kSystemFontName, description.data(), description.size(), texture);

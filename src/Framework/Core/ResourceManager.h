@@ -18,7 +18,7 @@ typedef CValueHolderPointer<hgeFont*, CResourceManager> FontHandle;
 
 class CResourceManager
 {
-public:
+  public:
     // Created on first use, with the built-in "SystemFont"; never destroyed.
     static CResourceManager* GetInstance();
 
@@ -34,7 +34,7 @@ public:
     void ReleaseTexture(CValueHolder<unsigned long>* holder);
     void ReleaseFont(CValueHolder<hgeFont*>* holder);
 
-private:
+  private:
     CResourceManager();
     CResourceManager(const CResourceManager&) = delete;
     CResourceManager& operator=(const CResourceManager&) = delete;

@@ -5,7 +5,7 @@ class CInputEvent;
 
 class CResponder
 {
-public:
+  public:
     CResponder();
     virtual ~CResponder();
 
@@ -27,6 +27,6 @@ public:
     CResponder* GetNextResponder() const { return m_nextResponder; }
     void SetNextResponder(CResponder* next) { m_nextResponder = next; }
 
-protected:
+  protected:
     CResponder* m_nextResponder;
 };

@@ -23,7 +23,9 @@ EInputEventKind CInputEvent::KindOf(const hgeInputEvent& event)
     case INPUT_KEYUP:
         return InputKeyUp;
     case INPUT_MBUTTONDOWN:
-        return event.key == HGEK_LBUTTON ? InputLeftDown : event.key == HGEK_RBUTTON ? InputRightDown : InputNone;
+        return event.key == HGEK_LBUTTON   ? InputLeftDown
+               : event.key == HGEK_RBUTTON ? InputRightDown
+                                           : InputNone;
     case INPUT_MBUTTONUP:
         return event.key == HGEK_LBUTTON ? InputLeftUp : event.key == HGEK_RBUTTON ? InputRightUp : InputNone;
     case INPUT_MOUSEMOVE:

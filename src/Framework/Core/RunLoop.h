@@ -9,7 +9,7 @@ class CRunLoopDelegate;
 
 class CRunLoop : public CRefCounter
 {
-public:
+  public:
     enum
     {
         RUNNING = 1 << 0,

@@ -6,7 +6,7 @@ class CInputEvent;
 // Serves a run loop: one update per frame and every input event of the frame.
 class CRunLoopDelegate
 {
-public:
+  public:
     virtual ~CRunLoopDelegate() {}
     virtual void HandleEvent(CRunLoop* loop, CInputEvent* event) {}
     virtual void RunLoopWillStart(CRunLoop* loop) {}

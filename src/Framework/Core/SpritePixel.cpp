@@ -33,7 +33,8 @@ bool IsSpritePixelOpaque(const hgeSprite* sprite, float x, float y)
     const int top = static_cast<int>(py) + static_cast<int>(texY);
     // A sprite rectangle from data may reach past its texture: such a texel
     // does not exist and is never read.
-    if (left >= 0 && top >= 0 && left < hge->Texture_GetWidth(texture) && top < hge->Texture_GetHeight(texture))
+    if (left >= 0 && top >= 0 && left < hge->Texture_GetWidth(texture) &&
+        top < hge->Texture_GetHeight(texture))
     {
         if (const DWORD* texel = hge->Texture_Lock(texture, true, left, top, 1, 1))
         {

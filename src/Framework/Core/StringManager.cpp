@@ -20,7 +20,10 @@ StringManager* StringManager::GetInstance()
 
 StringManager::StringManager() : m_table(nullptr) {}
 
-StringManager::~StringManager() { delete m_table; }
+StringManager::~StringManager()
+{
+    delete m_table;
+}
 
 void StringManager::Load(const std::string& fileName)
 {
@@ -46,7 +49,10 @@ std::string StringManager::GetString(const std::string& key) const
     return text ? std::string(text) : GetMissingStringPrefix() + key;
 }
 
-bool StringManager::HasString(const std::string& key) const { return FindString(key) != nullptr; }
+bool StringManager::HasString(const std::string& key) const
+{
+    return FindString(key) != nullptr;
+}
 
 const char* StringManager::FindString(const std::string& key) const
 {

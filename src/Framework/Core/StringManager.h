@@ -7,7 +7,7 @@ class hgeStringTable;
 
 class StringManager
 {
-public:
+  public:
     // The global table of everything the player sees: created empty on first
     // use, destroyed at process exit.
     static StringManager* GetInstance();
@@ -32,6 +32,6 @@ public:
     // until the next load.
     const char* FindString(const std::string& key) const;
 
-private:
+  private:
     hgeStringTable* m_table; // owned; null until a file is loaded
 };

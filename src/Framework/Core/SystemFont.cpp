@@ -86,8 +86,9 @@ std::string BuildDescription()
     for (int i = 0; i < kSystemFontCodeCount; ++i)
     {
         const SGlyphInfo& glyph = kGlyphInfo[i];
-        std::snprintf(line, sizeof(line), "Char=%02X,%d,%d,%d,%d,%d,%d\r\n", kSystemFontFirstCode + i, cells[i].x,
-                      cells[i].y, int(glyph.width), kSystemFontHeight, int(glyph.pre), int(glyph.post));
+        std::snprintf(line, sizeof(line), "Char=%02X,%d,%d,%d,%d,%d,%d\r\n", kSystemFontFirstCode + i,
+                      cells[i].x, cells[i].y, int(glyph.width), kSystemFontHeight, int(glyph.pre),
+                      int(glyph.post));
         text += line;
     }
     return text;
@@ -133,6 +134,12 @@ std::vector<unsigned char> BuildImage()
 }
 } // namespace
 
-std::string GetSystemFontDescription() { return BuildDescription(); }
+std::string GetSystemFontDescription()
+{
+    return BuildDescription();
+}
 
-std::vector<unsigned char> GetSystemFontImage() { return BuildImage(); }
+std::vector<unsigned char> GetSystemFontImage()
+{
+    return BuildImage();
+}

@@ -10,10 +10,8 @@ bool BindSystemFunctions()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        def("SaveResourceIntoMyDocumetsFolder", &SaveResourceIntoMyDocumetsFolder),
-        def("SetSystemScreenSaver", &SetSystemScreenSaver),
-        def("SetSystemWallpaper", &SetSystemWallpaper)
-    ];
+    module(manager->GetLuaState())[def("SaveResourceIntoMyDocumetsFolder", &SaveResourceIntoMyDocumetsFolder),
+                                   def("SetSystemScreenSaver", &SetSystemScreenSaver),
+                                   def("SetSystemWallpaper", &SetSystemWallpaper)];
     return true;
 }

@@ -11,7 +11,7 @@ const char kSplitAlphaExtension[] = "rgb.jpg";
 // Holds one engine reference for the length of a call.
 class CEngineRef
 {
-public:
+  public:
     CEngineRef() : m_hge(hgeCreate(HGE_VERSION)) {}
     ~CEngineRef()
     {
@@ -23,7 +23,7 @@ public:
     HGE* operator->() const { return m_hge; }
     explicit operator bool() const { return m_hge != nullptr; }
 
-private:
+  private:
     HGE* m_hge;
 };
 } // namespace
@@ -106,10 +106,9 @@ STextureLoadResult TextureLoad(const std::string& name, const std::string& alpha
         {
             // The names come from scripts and data files: escaped so they cannot break the page.
             CGameLog::GetInstance().Error(std::string("TextureLoad: Specified wrong texture file name \"") +
-                                          name + "\" \n" + "fileExists: " + "false" + "\n" +
-                                          "fileExt:\t \"" + extension + "\"\n" + "fileName:\t \"" +
-                                          baseName + "\"\n" + "filePath:\t \"" +
-                                          directory + "\"\n");
+                                          name + "\" \n" + "fileExists: " + "false" + "\n" + "fileExt:\t \"" +
+                                          extension + "\"\n" + "fileName:\t \"" + baseName + "\"\n" +
+                                          "filePath:\t \"" + directory + "\"\n");
             throw CTextureNameError();
         }
         path = resolved.path;
@@ -124,7 +123,8 @@ STextureLoadResult TextureLoad(const std::string& name, const std::string& alpha
 
     if (extension == kSplitAlphaExtension)
     {
-        const std::string alphaFile = alphaPath.empty() ? directory + "/" + baseName + ".alpha.jpg" : alphaPath;
+        const std::string alphaFile =
+            alphaPath.empty() ? directory + "/" + baseName + ".alpha.jpg" : alphaPath;
         if (FileExists(alphaFile))
         {
             result.path += " (" + alphaFile + ")";

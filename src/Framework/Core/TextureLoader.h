@@ -11,7 +11,7 @@
 // into a script error.
 class CTextureNameError : public std::runtime_error
 {
-public:
+  public:
     CTextureNameError() : std::runtime_error("Specified wrong texture file name") {}
 };
 

@@ -3,7 +3,6 @@
 #include "Framework/Core/TreeLeave.h"
 #include "Framework/Core/TreeRoot.h"
 
-template <class T>
-class CTreeBranch : public CTreeLeave<T>, public CTreeRoot<T>
+template <class T> class CTreeBranch : public CTreeLeave<T>, public CTreeRoot<T>
 {
 };

@@ -3,13 +3,11 @@
 // the parent's list holds the reference to this node.
 #include "Framework/Core/RefCounter.h"
 
-template <class T>
-class CTreeRoot;
+template <class T> class CTreeRoot;
 
-template <class T>
-class CTreeLeave : public virtual CRefCounter
+template <class T> class CTreeLeave : public virtual CRefCounter
 {
-public:
+  public:
     CTreeLeave() : m_parent(nullptr) {}
     CTreeLeave(const CTreeLeave&) = delete;
     CTreeLeave& operator=(const CTreeLeave&) = delete;
@@ -17,7 +15,7 @@ public:
     // The list that holds this node: a parent node or a plain root; null when none.
     CTreeRoot<T>* GetParent() const { return m_parent; }
 
-protected:
+  protected:
     // Called after this node joined or left a list.
     virtual void OnParentChanged() {}
 
@@ -29,7 +27,7 @@ protected:
             m_parent->DetachEntry(self);
     }
 
-private:
+  private:
     friend class CTreeRoot<T>;
     CTreeRoot<T>* m_parent;
 };

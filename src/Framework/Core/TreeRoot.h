@@ -11,10 +11,9 @@
 #include "Framework/Core/RefCounter.h"
 #include "Framework/Core/TreeLeave.h"
 
-template <class T>
-class CTreeRoot : public virtual CRefCounter
+template <class T> class CTreeRoot : public virtual CRefCounter
 {
-public:
+  public:
     typedef std::vector<CPointer<T>> ChildList;
 
     enum ETreeFlags : uint32_t
@@ -88,7 +87,7 @@ public:
     size_t GetChildCount() const { return m_children.size(); }
     T* GetChild(size_t index) const { return index < m_children.size() ? m_children[index].Get() : nullptr; }
 
-protected:
+  protected:
     // Unlinks every child, then drops the references (children held nowhere
     // else are deleted).
     void ReleaseChildren()
@@ -106,7 +105,7 @@ protected:
     uint32_t m_treeFlags;
     ChildList m_children;
 
-private:
+  private:
     friend class CTreeLeave<T>;
 
     void DetachEntry(T* child)

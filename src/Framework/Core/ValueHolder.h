@@ -5,10 +5,9 @@
 
 #include "Framework/Core/RefCounter.h"
 
-template <class T>
-class CValueHolder : public CRefCounter
+template <class T> class CValueHolder : public CRefCounter
 {
-public:
+  public:
     CValueHolder() : m_value() {}
     explicit CValueHolder(const T& value) : m_value(value) {}
     // Deletes the box only: whatever m_value refers to belongs to its owner.
@@ -24,10 +23,9 @@ public:
 // The handle: copying adds a reference; destroying or re-assigning drops one.
 // At 0 the owner's release function gets the holder when both are set,
 // otherwise the holder is deleted.
-template <class T, class Owner>
-class CValueHolderPointer
+template <class T, class Owner> class CValueHolderPointer
 {
-public:
+  public:
     typedef CValueHolder<T> Holder;
     typedef void (Owner::*ReleaseFunction)(Holder*);
 
@@ -77,7 +75,7 @@ public:
     bool operator==(const CValueHolderPointer& other) const { return m_holder == other.m_holder; }
     bool operator!=(const CValueHolderPointer& other) const { return m_holder != other.m_holder; }
 
-private:
+  private:
     static void Drop(Holder* holder, Owner* owner, ReleaseFunction release)
     {
         if (!holder || holder->DropRef() > 0)

@@ -17,8 +17,8 @@ void CAnimExEntity::SetAnimRef(const std::string& name)
         animation = m_engine->GetResources()->GetAnimation(name.c_str());
     if (!animation)
     {
-        CGameLog::GetInstance().Warning("AnimEntity: the resource script declares no animation \"" +
-                                        name + "\".");
+        CGameLog::GetInstance().Warning("AnimEntity: the resource script declares no animation \"" + name +
+                                        "\".");
         return;
     }
     SetAnimation(animation);

@@ -8,7 +8,7 @@
 
 class CAnimExEntity : public ZelvoFramework::CAnimEntity
 {
-public:
+  public:
     CAnimExEntity();
     ~CAnimExEntity() override;
 

@@ -29,22 +29,21 @@ bool RegisterAnimEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CAnimExEntity, bases<CEntity>, EntityHolder<CAnimExEntity> >("AnimEntity")
-            .def(constructor<>())
-            .def("SetAnimRef", &CAnimExEntity::SetAnimRef)
-            .def("SetHotSpot", &CAnimExEntity::SetHotSpot)
-            .def("Play", &CAnimExEntity::Play)
-            .def("SetFrame", &CAnimExEntity::SetFrame)
-            .def("SetFlip", &CAnimExEntity::SetFlip)
-            .def("SetPosXY", &CAnimExEntity::SetPosXY)
-            .def("SetScaleXY", &CAnimExEntity::SetScaleXY)
-            .def("SetPosZ", &CAnimExEntity::SetPosZ)
-            .def("SetColor", &CAnimExEntity::SetColor)
-            .def("SetBlendMode", &CAnimExEntity::SetBlendMode)
-            .def("SetMode", &CAnimExEntity::SetMode)
-            .def("GetAnimation", &GetAnimation),
-        def("CreateAnimationEntity", &CreateAnimationEntity)
-    ];
+    module(manager->GetLuaState())[class_<CAnimExEntity, bases<CEntity>, EntityHolder<CAnimExEntity>>(
+                                       "AnimEntity")
+                                       .def(constructor<>())
+                                       .def("SetAnimRef", &CAnimExEntity::SetAnimRef)
+                                       .def("SetHotSpot", &CAnimExEntity::SetHotSpot)
+                                       .def("Play", &CAnimExEntity::Play)
+                                       .def("SetFrame", &CAnimExEntity::SetFrame)
+                                       .def("SetFlip", &CAnimExEntity::SetFlip)
+                                       .def("SetPosXY", &CAnimExEntity::SetPosXY)
+                                       .def("SetScaleXY", &CAnimExEntity::SetScaleXY)
+                                       .def("SetPosZ", &CAnimExEntity::SetPosZ)
+                                       .def("SetColor", &CAnimExEntity::SetColor)
+                                       .def("SetBlendMode", &CAnimExEntity::SetBlendMode)
+                                       .def("SetMode", &CAnimExEntity::SetMode)
+                                       .def("GetAnimation", &GetAnimation),
+                                   def("CreateAnimationEntity", &CreateAnimationEntity)];
     return true;
 }

@@ -10,7 +10,7 @@ class CScreenEx;
 
 class CAutoRegisterEntity : public ZelvoFramework::CEntity
 {
-public:
+  public:
     // Registers with the engine's manager when there is one. A subclass's
     // OnRegistered override does not run: registration happens while this
     // level's constructor is the one running.
@@ -22,8 +22,7 @@ public:
     // A template so that the screen converts to its entity base where the
     // caller sees the whole screen class: the framework does not include
     // the screens. Only screen pointers are accepted (m_screen's type).
-    template <class Screen>
-    void SetScreen(Screen* s)
+    template <class Screen> void SetScreen(Screen* s)
     {
         m_screen = s;
         if (s)
@@ -32,7 +31,7 @@ public:
     void SetScreen(std::nullptr_t) { m_screen = nullptr; }
     CScreenEx* GetScreen() const { return m_screen; }
 
-protected:
+  protected:
     CScreenEx* m_screen;
 };
 

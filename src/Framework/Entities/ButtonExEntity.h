@@ -14,7 +14,7 @@ class CTextEntity;
 
 class CButtonExEntity : public CGUIControl
 {
-public:
+  public:
     // Empty sprite names (or names the resource script lacks) leave that
     // state without a sprite. Without an entity manager the button stays
     // unregistered and belongs to its creator.
@@ -22,13 +22,13 @@ public:
                     const std::string& name, ZelvoFramework::CButtonListener* listener);
     ~CButtonExEntity() override;
 
-    void Update(float dt) override;               // 1
-    void Render() override;                       // 2
-    void Stop() override;                         // 6
-    void Go() override;                           // 7
-    void OnLeftButton(bool down) override;        // 14
-    void OnMouseOver(bool inside) override;       // 15
-    bool HitTest(float x, float y) override;      // 17
+    void Update(float dt) override;          // 1
+    void Render() override;                  // 2
+    void Stop() override;                    // 6
+    void Go() override;                      // 7
+    void OnLeftButton(bool down) override;   // 14
+    void OnMouseOver(bool inside) override;  // 15
+    bool HitTest(float x, float y) override; // 17
 
     void SetSpriteUp(const std::string& name);
     void SetSpriteOver(const std::string& name);
@@ -54,7 +54,7 @@ public:
     bool IsMouseOver() const { return m_mouseOver; }
     bool IsPressed() const { return m_pressed; }
 
-protected:
+  protected:
     static hgeSprite* FindSprite(const std::string& name);
 
     ZelvoFramework::CButtonListener* m_listener;

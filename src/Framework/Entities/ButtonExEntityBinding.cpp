@@ -28,23 +28,22 @@ bool RegisterButtonExEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CButtonExEntity, bases<CGUIControl>, EntityHolder<CButtonExEntity> >("CButtonExEntity")
-            .def(constructor<const std::string&, const std::string&, const std::string&, const std::string&,
-                             CButtonListener*>())
-            .def("GetCaption", &CButtonExEntity::GetCaption)
-            .def("SetMouseOverScale", &CButtonExEntity::SetMouseOverScale)
-            .def("SetTitle", &CButtonExEntity::SetTitle)
-            .def("GetTitle", &CButtonExEntity::GetTitle)
-            .def("DestroyChildren", &CButtonExEntity::DestroyChildren)
-            .def("SetSpriteUp", &CButtonExEntity::SetSpriteUp)
-            .def("SetSpriteOver", &CButtonExEntity::SetSpriteOver)
-            .def("SetSpriteDown", &CButtonExEntity::SetSpriteDown)
-            .def("DisableIfHidden", &CButtonExEntity::DisableIfHidden)
-            .def("UseRectAndTextureTestpoint", &CButtonExEntity::UseRectAndTextureTestpoint)
-            .def("SetEventHandlerOnEnter", &CButtonExEntity::SetEventHandlerOnEnter)
-            .def("SetEventHandlerOnLeave", &CButtonExEntity::SetEventHandlerOnLeave),
-        def("CreateButton", &CreateButton)
-    ];
+    module(manager->GetLuaState())
+        [class_<CButtonExEntity, bases<CGUIControl>, EntityHolder<CButtonExEntity>>("CButtonExEntity")
+             .def(constructor<const std::string&, const std::string&, const std::string&, const std::string&,
+                              CButtonListener*>())
+             .def("GetCaption", &CButtonExEntity::GetCaption)
+             .def("SetMouseOverScale", &CButtonExEntity::SetMouseOverScale)
+             .def("SetTitle", &CButtonExEntity::SetTitle)
+             .def("GetTitle", &CButtonExEntity::GetTitle)
+             .def("DestroyChildren", &CButtonExEntity::DestroyChildren)
+             .def("SetSpriteUp", &CButtonExEntity::SetSpriteUp)
+             .def("SetSpriteOver", &CButtonExEntity::SetSpriteOver)
+             .def("SetSpriteDown", &CButtonExEntity::SetSpriteDown)
+             .def("DisableIfHidden", &CButtonExEntity::DisableIfHidden)
+             .def("UseRectAndTextureTestpoint", &CButtonExEntity::UseRectAndTextureTestpoint)
+             .def("SetEventHandlerOnEnter", &CButtonExEntity::SetEventHandlerOnEnter)
+             .def("SetEventHandlerOnLeave", &CButtonExEntity::SetEventHandlerOnLeave),
+         def("CreateButton", &CreateButton)];
     return true;
 }

@@ -108,7 +108,8 @@ void CListboxEntity::Render()
         if (i == m_selected)
         {
             m_highlight->SetColor(ScaleAlpha(m_highlightColor, opacity), -1);
-            m_highlight->RenderStretch(x - w / 2, top + k * m_rowHeight, x + w / 2, top + (k + 1) * m_rowHeight);
+            m_highlight->RenderStretch(x - w / 2, top + k * m_rowHeight, x + w / 2,
+                                       top + (k + 1) * m_rowHeight);
         }
         // Player names: drawn as text, never as a format.
         if (font)

@@ -9,7 +9,7 @@
 
 class CMouseHolder : public ZelvoFramework::CEntity
 {
-public:
+  public:
     // The holder, made and registered with the entity manager on first use
     // and again after the manager deleted it. Null while there is no manager.
     static CMouseHolder* GetInstance();
@@ -24,7 +24,7 @@ public:
 
     static CMouseHolder* s_instance;
 
-protected:
+  protected:
     enum : uint8_t
     {
         WARP_ON_MOVE = 1

@@ -18,8 +18,7 @@ bool RegisterMouseHolderBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CMouseHolder, bases<CEntity>, EntityHolder<CMouseHolder> >("CMouseHolder")
-    ];
+    module(manager->GetLuaState())[class_<CMouseHolder, bases<CEntity>, EntityHolder<CMouseHolder>>(
+        "CMouseHolder")];
     return true;
 }

@@ -12,7 +12,7 @@ class hgeSprite;
 
 class CParticleSystemEntity : public ZelvoFramework::CEntity
 {
-public:
+  public:
     // A screen rectangle: x, y, width, height.
     struct SClipRect
     {
@@ -33,7 +33,7 @@ public:
     const SClipRect* GetClipRect() const { return m_clipRect.get(); }
     bool IsStarted() const { return m_started; }
 
-protected:
+  protected:
     std::unique_ptr<hgeParticleSystem> m_particleSystem;
     bool m_started;
     std::unique_ptr<SClipRect> m_clipRect;

@@ -10,7 +10,7 @@
 
 class CRegionEntity : public ZelvoFramework::CEntity
 {
-public:
+  public:
     CRegionEntity();
     ~CRegionEntity() override;
 
@@ -23,7 +23,7 @@ public:
 
     const std::vector<Point>& GetPoints() const { return m_points; }
 
-protected:
+  protected:
     std::vector<Point> m_points;
 };
 

@@ -18,12 +18,11 @@ bool RegisterRegionEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CRegionEntity, bases<CEntity>, EntityHolder<CRegionEntity> >("CRegionEntity")
-            .def(constructor<>())
-            .def("AddPoint", &CRegionEntity::AddPoint)
-            .def("Intersect", &CRegionEntity::Intersect),
-        def("CreateRegionEntity", &CreateRegionEntity)
-    ];
+    module(manager->GetLuaState())[class_<CRegionEntity, bases<CEntity>, EntityHolder<CRegionEntity>>(
+                                       "CRegionEntity")
+                                       .def(constructor<>())
+                                       .def("AddPoint", &CRegionEntity::AddPoint)
+                                       .def("Intersect", &CRegionEntity::Intersect),
+                                   def("CreateRegionEntity", &CreateRegionEntity)];
     return true;
 }

@@ -10,7 +10,7 @@
 
 class CScreenEntity : public CGUIControl
 {
-public:
+  public:
     explicit CScreenEntity(const std::string& name);
     ~CScreenEntity() override;
 
@@ -38,7 +38,7 @@ public:
     void MapKey(int key, const std::string& buttonName) { m_keyMap[key] = buttonName; }
     const std::map<int, std::string>& GetKeyMap() const { return m_keyMap; }
 
-protected:
+  protected:
     bool m_hiding;
     bool m_showing;
     bool m_destroyOnHide;

@@ -16,15 +16,14 @@ bool RegisterScreenEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CScreenEntity, CGUIControl, EntityHolder<CScreenEntity> >("ScreenEntity")
-            .def("ScreenDestroy", &CScreenEntity::ScreenDestroy)
-            .def("ScreenHide", &CScreenEntity::ScreenHide)
-            .def("ScreenShow", &CScreenEntity::ScreenShow)
-            .def("Hide", &CScreenEntity::Hide)
-            .def("ButtonPress", &CScreenEntity::ButtonPress)
-            .def("StopChilds", &CScreenEntity::StopChilds)
-            .def("ActivateChilds", &CScreenEntity::ActivateChilds)
-    ];
+    module(manager->GetLuaState())[class_<CScreenEntity, CGUIControl, EntityHolder<CScreenEntity>>(
+                                       "ScreenEntity")
+                                       .def("ScreenDestroy", &CScreenEntity::ScreenDestroy)
+                                       .def("ScreenHide", &CScreenEntity::ScreenHide)
+                                       .def("ScreenShow", &CScreenEntity::ScreenShow)
+                                       .def("Hide", &CScreenEntity::Hide)
+                                       .def("ButtonPress", &CScreenEntity::ButtonPress)
+                                       .def("StopChilds", &CScreenEntity::StopChilds)
+                                       .def("ActivateChilds", &CScreenEntity::ActivateChilds)];
     return true;
 }

@@ -7,7 +7,7 @@
 
 class CSpriteExEntity : public ZelvoFramework::CSpriteEntity
 {
-public:
+  public:
     CSpriteExEntity();
     ~CSpriteExEntity() override;
 

@@ -28,15 +28,14 @@ bool RegisterSpriteBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CSpriteExEntity, bases<CEntity>, EntityHolder<CSpriteExEntity> >("Sprite")
-            .def(constructor<>())
-            .def("AttachTo", &CEntity::AttachTo)
-            .def("SetSprite", &SetSprite)
-            .def("SetHotSpot", &CSpriteExEntity::SetHotSpot)
-            .def("GetTextureRect", &CSpriteExEntity::GetTextureRect)
-            .def("SetTextureRect", &CSpriteExEntity::SetTextureRect),
-        def("CreateSprite", &CreateSprite)
-    ];
+    module(manager->GetLuaState())[class_<CSpriteExEntity, bases<CEntity>, EntityHolder<CSpriteExEntity>>(
+                                       "Sprite")
+                                       .def(constructor<>())
+                                       .def("AttachTo", &CEntity::AttachTo)
+                                       .def("SetSprite", &SetSprite)
+                                       .def("SetHotSpot", &CSpriteExEntity::SetHotSpot)
+                                       .def("GetTextureRect", &CSpriteExEntity::GetTextureRect)
+                                       .def("SetTextureRect", &CSpriteExEntity::SetTextureRect),
+                                   def("CreateSprite", &CreateSprite)];
     return true;
 }

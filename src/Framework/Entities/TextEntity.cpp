@@ -21,7 +21,7 @@ int CountLineFeeds(const std::string& text)
 // is shared by every text that uses the file.
 class CFontStateGuard
 {
-public:
+  public:
     explicit CFontStateGuard(hgeFont* font)
         : m_font(font), m_scale(font->GetScale()), m_color(font->GetColor()), m_blend(font->GetBlendMode()),
           m_tracking(font->GetTracking()), m_spacing(font->GetSpacing()), m_rotation(font->GetRotation())
@@ -39,7 +39,7 @@ public:
     CFontStateGuard(const CFontStateGuard&) = delete;
     CFontStateGuard& operator=(const CFontStateGuard&) = delete;
 
-private:
+  private:
     hgeFont* m_font;
     float m_scale;
     DWORD m_color;
@@ -64,7 +64,8 @@ DWORD WithOpacity(uint32_t color, float opacity)
 CTextEntity::CTextEntity(const std::string& name, ZelvoFramework::CButtonListener*)
     : m_alignment(HGETEXT_CENTER), m_boxWidth(-1.0f), m_boxHeight(-1.0f), m_color(0xFFFFFFFFu),
       m_highlightColor(0xFFFFFFFFu), m_currentColor(0xFFFFFFFFu), m_tracking(0.0f), m_spacing(0.0f),
-      m_clipping(false), m_trackingSet(false), m_spacingSet(false), m_fontScale(1.0f), m_blendMode(BLEND_DEFAULT)
+      m_clipping(false), m_trackingSet(false), m_spacingSet(false), m_fontScale(1.0f),
+      m_blendMode(BLEND_DEFAULT)
 {
     SetFontPointer(CResourceManager::GetInstance()->GetFont(kDefaultFont, true));
     m_name = name;

@@ -12,12 +12,12 @@
 
 class CTextEntity : public CGUIControl
 {
-public:
+  public:
     // The listener is accepted for the script constructor's shape only.
     CTextEntity(const std::string& name, ZelvoFramework::CButtonListener* listener = nullptr);
     ~CTextEntity() override;
 
-    void Render() override;          // 2
+    void Render() override;                 // 2
     void OnMouseOver(bool inside) override; // 15
 
     // Takes the handle; the normal colour becomes the font's current one
@@ -66,7 +66,7 @@ public:
     // screen scale (without the font scale) and the font's own tracking.
     float GetWidth();
 
-protected:
+  protected:
     bool HasBox() const { return m_boxWidth != -1.0f && m_boxHeight != -1.0f; }
 
     FontHandle m_font;

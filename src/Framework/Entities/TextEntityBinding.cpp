@@ -38,7 +38,8 @@ CTextEntity* CreateTextEntityWOLocalization(const std::string& fontPath, const s
 // A missing key gives the localization table's marker text.
 CTextEntity* CreateTextEntity(const std::string& fontPath, const std::string& key)
 {
-    return MakeRegisteredText(fontPath, key.empty() ? std::string() : StringManager::GetInstance()->GetString(key));
+    return MakeRegisteredText(fontPath,
+                              key.empty() ? std::string() : StringManager::GetInstance()->GetString(key));
 }
 
 // Hexadecimal digits without a prefix.
@@ -63,24 +64,23 @@ bool RegisterTextEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CTextEntity, bases<CGUIControl>, EntityHolder<CTextEntity> >("CTextEntity")
-            .def(constructor<const std::string&, CButtonListener*>())
-            .def("SetFont", &CTextEntity::SetFont)
-            .def("SetText", &CTextEntity::SetText)
-            .def("GetText", &GetText)
-            .def("EnableClipping", &CTextEntity::EnableClipping)
-            .def("SetTextAlignment", &CTextEntity::SetTextAlignment)
-            .def("GetWidth", &CTextEntity::GetWidth)
-            .def("SetTracking", &CTextEntity::SetTracking)
-            .def("SetBorderSize", &CTextEntity::SetBorderSize)
-            .def("SetColor", &SetColor)
-            .def("SetHighlightColor", &SetHighlightColor)
-            .def("SetVisible", &CEntity::SetVisible)
-            .def("SetSpacing", &CTextEntity::SetSpacing)
-            .def("GetSpacing", &CTextEntity::GetSpacing),
-        def("CreateTextEntityWOLocalization", &CreateTextEntityWOLocalization),
-        def("CreateTextEntity", &CreateTextEntity)
-    ];
+    module(manager->GetLuaState())[class_<CTextEntity, bases<CGUIControl>, EntityHolder<CTextEntity>>(
+                                       "CTextEntity")
+                                       .def(constructor<const std::string&, CButtonListener*>())
+                                       .def("SetFont", &CTextEntity::SetFont)
+                                       .def("SetText", &CTextEntity::SetText)
+                                       .def("GetText", &GetText)
+                                       .def("EnableClipping", &CTextEntity::EnableClipping)
+                                       .def("SetTextAlignment", &CTextEntity::SetTextAlignment)
+                                       .def("GetWidth", &CTextEntity::GetWidth)
+                                       .def("SetTracking", &CTextEntity::SetTracking)
+                                       .def("SetBorderSize", &CTextEntity::SetBorderSize)
+                                       .def("SetColor", &SetColor)
+                                       .def("SetHighlightColor", &SetHighlightColor)
+                                       .def("SetVisible", &CEntity::SetVisible)
+                                       .def("SetSpacing", &CTextEntity::SetSpacing)
+                                       .def("GetSpacing", &CTextEntity::GetSpacing),
+                                   def("CreateTextEntityWOLocalization", &CreateTextEntityWOLocalization),
+                                   def("CreateTextEntity", &CreateTextEntity)];
     return true;
 }

@@ -9,7 +9,7 @@ class CAnimation;
 
 class CCheckBox : public CGUIControl
 {
-public:
+  public:
     CCheckBox();
     ~CCheckBox() override;
 
@@ -31,7 +31,7 @@ public:
     void SetOnImage(CAnimation* animation);
     void SetOffImage(CAnimation* animation);
 
-protected:
+  protected:
     int m_state;
     CAnimation* m_onTexture;
     CAnimation* m_offTexture;

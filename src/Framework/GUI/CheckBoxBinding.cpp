@@ -25,13 +25,11 @@ bool RegisterCheckBoxBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CCheckBox, bases<CGUIControl>, EntityHolder<CCheckBox> >("CheckBox")
-            .def("GetState", &CCheckBox::GetState)
-            .def("SetState", &CCheckBox::SetState)
-            .def("SetOnTexture", &CCheckBox::SetOnTexture)
-            .def("SetOffTexture", &CCheckBox::SetOffTexture),
-        def("CreateCheckBox", &CreateCheckBox)
-    ];
+    module(manager->GetLuaState())[class_<CCheckBox, bases<CGUIControl>, EntityHolder<CCheckBox>>("CheckBox")
+                                       .def("GetState", &CCheckBox::GetState)
+                                       .def("SetState", &CCheckBox::SetState)
+                                       .def("SetOnTexture", &CCheckBox::SetOnTexture)
+                                       .def("SetOffTexture", &CCheckBox::SetOffTexture),
+                                   def("CreateCheckBox", &CreateCheckBox)];
     return true;
 }

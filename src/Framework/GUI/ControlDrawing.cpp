@@ -24,7 +24,7 @@ namespace
 // Scales the alpha of vertex 0's colour onto all four vertices for one draw.
 class CFadeScope
 {
-public:
+  public:
     CFadeScope(hgeSprite& sprite, float opacity) : m_sprite(sprite)
     {
         for (int i = 0; i < 4; ++i)
@@ -39,7 +39,7 @@ public:
     CFadeScope(const CFadeScope&) = delete;
     CFadeScope& operator=(const CFadeScope&) = delete;
 
-private:
+  private:
     hgeSprite& m_sprite;
     DWORD m_colours[4];
 };

@@ -20,7 +20,7 @@ std::vector<CGUIControl*>& ControlList()
 // One engine reference for the length of a scope.
 class CHgeRef
 {
-public:
+  public:
     CHgeRef() : m_hge(hgeCreate(HGE_VERSION)) {}
     ~CHgeRef()
     {
@@ -32,15 +32,14 @@ public:
     HGE* operator->() const { return m_hge; }
     explicit operator bool() const { return m_hge != nullptr; }
 
-private:
+  private:
     HGE* m_hge;
 };
 } // namespace
 
 std::vector<CGUIControl*>& CGUIControl::s_controls = ControlList();
 
-CGUIControl::CGUIControl()
-    : m_flags(FlagEnabled), m_tag(-1), m_keyEquivalent(-1)
+CGUIControl::CGUIControl() : m_flags(FlagEnabled), m_tag(-1), m_keyEquivalent(-1)
 {
     ControlList().push_back(this);
 }

@@ -39,7 +39,7 @@ typedef CInvocationArg<CGUIControl*> CGUIControlAction;
 
 class CGUIControl : public ZelvoFramework::CEntity, public CRefCounter
 {
-public:
+  public:
     enum
     {
         FlagEnabled = 1u << 0,
@@ -92,11 +92,11 @@ public:
     void GetPropertyString(const std::string& name, std::string& out) const;
     bool GetPropertyFloat(const std::string& name, float& out) const;
 
-protected:
+  protected:
     // Whether c may take the mouse from another control.
     static bool Competes(CGUIControl* c, float x, float y);
 
-    std::map<std::string, CPointer<CRefCounter> > m_attributes;
+    std::map<std::string, CPointer<CRefCounter>> m_attributes;
     uint32_t m_flags;
     CPointer<CGUIControlAction> m_action;
     std::string m_actionSound;

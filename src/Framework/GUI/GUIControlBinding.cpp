@@ -52,24 +52,22 @@ bool RegisterGUIControlBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CRefCounter>("RefCounter"),
-        class_<CGUIControlAction, CRefCounter>("GUIControlAction"),
-        class_<CGUIControl, bases<CEntity, CRefCounter>, EntityHolder<CGUIControl> >("GUIControl")
-            .def("SetRect", &CGUIControl::SetRect)
-            .def("GetTag", &CGUIControl::GetTag)
-            .def("SetTag", &CGUIControl::SetTag)
-            .def("GetAction", &CGUIControl::GetAction)
-            .def("SetAction", &SetActionByName)
-            .def("SetAction", &SetActionWithObject)
-            .def("IsEnabled", &CGUIControl::IsEnabled)
-            .def("SetEnabled", &CGUIControl::SetEnabled)
-            .def("SetActionSound", &CGUIControl::SetActionSound)
-            // Value first, name second; chosen by the value's script type.
-            .def("SetAttribute", &SetFloatAttribute)
-            .def("SetAttribute", &SetStringAttribute)
-            .def("GetKeyEquivalent", &CGUIControl::GetKeyEquivalent)
-            .def("SetKeyEquivalent", &CGUIControl::SetKeyEquivalent)
-    ];
+    module(manager->GetLuaState())
+        [class_<CRefCounter>("RefCounter"), class_<CGUIControlAction, CRefCounter>("GUIControlAction"),
+         class_<CGUIControl, bases<CEntity, CRefCounter>, EntityHolder<CGUIControl>>("GUIControl")
+             .def("SetRect", &CGUIControl::SetRect)
+             .def("GetTag", &CGUIControl::GetTag)
+             .def("SetTag", &CGUIControl::SetTag)
+             .def("GetAction", &CGUIControl::GetAction)
+             .def("SetAction", &SetActionByName)
+             .def("SetAction", &SetActionWithObject)
+             .def("IsEnabled", &CGUIControl::IsEnabled)
+             .def("SetEnabled", &CGUIControl::SetEnabled)
+             .def("SetActionSound", &CGUIControl::SetActionSound)
+             // Value first, name second; chosen by the value's script type.
+             .def("SetAttribute", &SetFloatAttribute)
+             .def("SetAttribute", &SetStringAttribute)
+             .def("GetKeyEquivalent", &CGUIControl::GetKeyEquivalent)
+             .def("SetKeyEquivalent", &CGUIControl::SetKeyEquivalent)];
     return true;
 }

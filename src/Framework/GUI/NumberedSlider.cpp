@@ -22,7 +22,8 @@ HTEXTURE DigitTexture(bool active)
         return 0;
     try
     {
-        const TextureHandle handle = CResourceManager::GetInstance()->GetTexture(active ? kActiveDigits : kPassiveDigits, true);
+        const TextureHandle handle =
+            CResourceManager::GetInstance()->GetTexture(active ? kActiveDigits : kPassiveDigits, true);
         const HTEXTURE texture = HTEXTURE(handle.Get());
         failed = texture == 0;
         return texture;

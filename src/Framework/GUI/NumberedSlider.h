@@ -5,7 +5,7 @@
 
 class CNumberedSlider : public CSlider
 {
-public:
+  public:
     void Render() override;
 
     // The digit shown for value v: 0 for v <= 0, else (v * 9 + 1) truncated,

@@ -25,9 +25,8 @@ bool RegisterNumberedSliderBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CNumberedSlider, bases<CSlider>, EntityHolder<CNumberedSlider> >("NumberedSlider"),
-        def("CreateNumberedSlider", &CreateNumberedSlider)
-    ];
+    module(manager->GetLuaState())[class_<CNumberedSlider, bases<CSlider>, EntityHolder<CNumberedSlider>>(
+                                       "NumberedSlider"),
+                                   def("CreateNumberedSlider", &CreateNumberedSlider)];
     return true;
 }

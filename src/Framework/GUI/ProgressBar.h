@@ -9,7 +9,7 @@ class CAnimation;
 
 class CProgressBar : public CGUIControl
 {
-public:
+  public:
     CProgressBar();
     ~CProgressBar() override;
 
@@ -33,7 +33,7 @@ public:
     void SetBackgroundImage(CAnimation* animation);
     void SetProgressImage(CAnimation* animation);
 
-protected:
+  protected:
     float m_progress;
     float m_verticalMargin;
     float m_horizontalMargin;

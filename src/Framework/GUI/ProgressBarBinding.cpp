@@ -21,17 +21,16 @@ bool RegisterProgressBarBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CProgressBar, bases<CGUIControl>, EntityHolder<CProgressBar> >("ProgressBar")
-            .def("GetProgress", &CProgressBar::GetProgress)
-            .def("SetProgress", &CProgressBar::SetProgress)
-            .def("GetVerticalMargin", &CProgressBar::GetVerticalMargin)
-            .def("SetVerticalMargin", &CProgressBar::SetVerticalMargin)
-            .def("GetHorizontalMargin", &CProgressBar::GetHorizontalMargin)
-            .def("SetHorizontalMargin", &CProgressBar::SetHorizontalMargin)
-            .def("SetBackgroundTexture", &CProgressBar::SetBackgroundTexture)
-            .def("SetProgressTexture", &CProgressBar::SetProgressTexture),
-        def("CreateProgressBar", &CreateProgressBar)
-    ];
+    module(manager->GetLuaState())[class_<CProgressBar, bases<CGUIControl>, EntityHolder<CProgressBar>>(
+                                       "ProgressBar")
+                                       .def("GetProgress", &CProgressBar::GetProgress)
+                                       .def("SetProgress", &CProgressBar::SetProgress)
+                                       .def("GetVerticalMargin", &CProgressBar::GetVerticalMargin)
+                                       .def("SetVerticalMargin", &CProgressBar::SetVerticalMargin)
+                                       .def("GetHorizontalMargin", &CProgressBar::GetHorizontalMargin)
+                                       .def("SetHorizontalMargin", &CProgressBar::SetHorizontalMargin)
+                                       .def("SetBackgroundTexture", &CProgressBar::SetBackgroundTexture)
+                                       .def("SetProgressTexture", &CProgressBar::SetProgressTexture),
+                                   def("CreateProgressBar", &CreateProgressBar)];
     return true;
 }

@@ -15,7 +15,7 @@ float ClampFloat(float value, float low, float high);
 
 class CSlider : public CGUIControl
 {
-public:
+  public:
     enum
     {
         SliderHorizontal = 1u << 0,
@@ -57,7 +57,7 @@ public:
     float GetShownValue() const { return IsDragging() ? m_dragValue : m_value; }
     void ComputeKnobCentre(float& x, float& y) const;
 
-protected:
+  protected:
     uint32_t m_sliderFlags;
     float m_value;
     float m_dragValue;
@@ -65,7 +65,7 @@ protected:
     CAnimation* m_background;
     CAnimation* m_knob;
 
-private:
+  private:
     void UpdateDrag();
     void EndDrag();
 };

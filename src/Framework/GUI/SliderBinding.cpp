@@ -24,17 +24,15 @@ bool RegisterSliderBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CSlider, bases<CGUIControl>, EntityHolder<CSlider> >("Slider")
-            .def("GetValue", &CSlider::GetValue)
-            .def("SetValue", &CSlider::SetValue)
-            .def("GetKnobSize", &CSlider::GetKnobSize)
-            .def("SetKnobSize", &CSlider::SetKnobSize)
-            .def("IsContinuous", &CSlider::IsContinuous)
-            .def("SetContinuous", &CSlider::SetContinuous)
-            .def("SetBackgroundTexture", &CSlider::SetBackgroundTexture)
-            .def("SetKnobTexture", &CSlider::SetKnobTexture),
-        def("CreateSlider", &CreateSlider)
-    ];
+    module(manager->GetLuaState())[class_<CSlider, bases<CGUIControl>, EntityHolder<CSlider>>("Slider")
+                                       .def("GetValue", &CSlider::GetValue)
+                                       .def("SetValue", &CSlider::SetValue)
+                                       .def("GetKnobSize", &CSlider::GetKnobSize)
+                                       .def("SetKnobSize", &CSlider::SetKnobSize)
+                                       .def("IsContinuous", &CSlider::IsContinuous)
+                                       .def("SetContinuous", &CSlider::SetContinuous)
+                                       .def("SetBackgroundTexture", &CSlider::SetBackgroundTexture)
+                                       .def("SetKnobTexture", &CSlider::SetKnobTexture),
+                                   def("CreateSlider", &CreateSlider)];
     return true;
 }

@@ -12,7 +12,7 @@
 
 class CTextField : public CGUIControl
 {
-public:
+  public:
     enum
     {
         FieldEditable = 1u << 0,
@@ -47,7 +47,7 @@ public:
     // Whether c is a letter, a digit, or a separator the field accepts.
     bool AcceptsChar(int c) const;
 
-protected:
+  protected:
     uint32_t m_fieldFlags;
     std::string m_text;
     int m_maxLength;

@@ -34,17 +34,17 @@ bool RegisterTextFieldBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CTextField, bases<CGUIControl>, EntityHolder<CTextField> >("Text")
-            .def("GetText", &GetText)
-            .def("SetText", &SetText)
-            .def("IsEditable", &CTextField::IsEditable)
-            .def("SetEditable", &CTextField::SetEditable)
-            .def("GetMaxLength", &CTextField::GetMaxLength)
-            .def("SetMaxLength", &CTextField::SetMaxLength)
-            .def("GetAcceptsSeparatorCharacters", &CTextField::GetAcceptsSeparatorCharacters)
-            .def("SetAcceptsSeparatorCharacters", &CTextField::SetAcceptsSeparatorCharacters),
-        def("CreateTextField", &CreateTextField)
-    ];
+    module(manager->GetLuaState())[class_<CTextField, bases<CGUIControl>, EntityHolder<CTextField>>("Text")
+                                       .def("GetText", &GetText)
+                                       .def("SetText", &SetText)
+                                       .def("IsEditable", &CTextField::IsEditable)
+                                       .def("SetEditable", &CTextField::SetEditable)
+                                       .def("GetMaxLength", &CTextField::GetMaxLength)
+                                       .def("SetMaxLength", &CTextField::SetMaxLength)
+                                       .def("GetAcceptsSeparatorCharacters",
+                                            &CTextField::GetAcceptsSeparatorCharacters)
+                                       .def("SetAcceptsSeparatorCharacters",
+                                            &CTextField::SetAcceptsSeparatorCharacters),
+                                   def("CreateTextField", &CreateTextField)];
     return true;
 }

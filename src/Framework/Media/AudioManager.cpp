@@ -18,8 +18,7 @@ float ClampUnit(float volume)
     return volume > 1.0f ? 1.0f : volume;
 }
 
-template <class T>
-T* FindFirst(const std::vector<T*>& tracks, const char* name)
+template <class T> T* FindFirst(const std::vector<T*>& tracks, const char* name)
 {
     for (T* track : tracks)
         if (track->HasName(name))
@@ -28,10 +27,7 @@ T* FindFirst(const std::vector<T*>& tracks, const char* name)
 }
 } // namespace
 
-AudioManager::AudioManager()
-    : m_soundVolume(1.0f), m_musicVolume(0.8f), m_currentMusic(nullptr)
-{
-}
+AudioManager::AudioManager() : m_soundVolume(1.0f), m_musicVolume(0.8f), m_currentMusic(nullptr) {}
 
 AudioManager::~AudioManager()
 {

@@ -19,7 +19,7 @@
 
 class AudioManager
 {
-public:
+  public:
     AudioManager();
     ~AudioManager();
 
@@ -65,7 +65,7 @@ public:
     void Update(float dt);
     void DeleteAllTracks();
 
-private:
+  private:
     AudioManager(const AudioManager&) = delete;
     AudioManager& operator=(const AudioManager&) = delete;
 

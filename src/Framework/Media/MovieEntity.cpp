@@ -37,9 +37,9 @@ void Warn(const std::string& text)
 
 CMovieEntity::CMovieEntity()
     : m_sprite(nullptr), m_texture(0), m_file(nullptr), m_chunkSize(8192), m_endOfData(false),
-      m_sampleRate(1), m_playing(false), m_repeat(false), m_maxFrames(10), m_time(0.0f),
-      m_frameCounter(0), m_setup(nullptr), m_decoder(nullptr), m_hge(hgeCreate(HGE_VERSION)),
-      m_syncReady(false), m_headersReady(false), m_shownFrame(-1)
+      m_sampleRate(1), m_playing(false), m_repeat(false), m_maxFrames(10), m_time(0.0f), m_frameCounter(0),
+      m_setup(nullptr), m_decoder(nullptr), m_hge(hgeCreate(HGE_VERSION)), m_syncReady(false),
+      m_headersReady(false), m_shownFrame(-1)
 {
     std::memset(&m_sync, 0, sizeof(m_sync));
     std::memset(&m_info, 0, sizeof(m_info));
@@ -197,7 +197,8 @@ void CMovieEntity::PlayMovie(const std::string& movieFile, const std::string& so
     // Before the decoder allocates anything from the sizes.
     if (m_info.pic_width > kMaxPictureSide || m_info.pic_height > kMaxPictureSide ||
         m_info.frame_width > kMaxFrameSide || m_info.frame_height > kMaxFrameSide ||
-        m_info.pic_x + m_info.pic_width > m_info.frame_width || m_info.pic_y + m_info.pic_height > m_info.frame_height)
+        m_info.pic_x + m_info.pic_width > m_info.frame_width ||
+        m_info.pic_y + m_info.pic_height > m_info.frame_height)
     {
         ReleasePlayback();
         Warn("Theora: picture or frame too large in file: " + CGameLog::Escape(movieFile));
@@ -246,7 +247,8 @@ void CMovieEntity::OpenSound(const std::string& soundFile)
     source->getFormat(channels, rate);
     if (rate <= 0)
         return;
-    platform::audio::OutputStreamPtr stream = platform::audio::AdrOpenSound(audio->GetDevice(), source.get(), false);
+    platform::audio::OutputStreamPtr stream =
+        platform::audio::AdrOpenSound(audio->GetDevice(), source.get(), false);
     if (!stream)
         return;
     m_sampleRate = rate;
@@ -310,7 +312,8 @@ bool CMovieEntity::DecodeFrame(ogg_packet* packet, SFrame& frame)
         const unsigned char* cbRow = cbPlane.data + static_cast<ptrdiff_t>(r >> yShift) * cbPlane.stride;
         const unsigned char* crRow = crPlane.data + static_cast<ptrdiff_t>(r >> yShift) * crPlane.stride;
         for (int c = x0; c <= xLast; ++c)
-            *out++ = (static_cast<uint32_t>(yRow[c]) << 16) | (static_cast<uint32_t>(cbRow[c >> xShift]) << 8) |
+            *out++ = (static_cast<uint32_t>(yRow[c]) << 16) |
+                     (static_cast<uint32_t>(cbRow[c >> xShift]) << 8) |
                      static_cast<uint32_t>(crRow[c >> xShift]);
     }
     frame.number = number;
@@ -344,7 +347,8 @@ void CMovieEntity::FillQueue()
 unsigned CMovieEntity::DueFrame() const
 {
     const double scaled = static_cast<double>(m_time) * m_info.fps_numerator;
-    const uint32_t ticks = scaled > 0.0 ? (scaled < 4294967295.0 ? static_cast<uint32_t>(scaled) : 0xFFFFFFFFu) : 0u;
+    const uint32_t ticks =
+        scaled > 0.0 ? (scaled < 4294967295.0 ? static_cast<uint32_t>(scaled) : 0xFFFFFFFFu) : 0u;
     return m_info.fps_denominator ? ticks / m_info.fps_denominator : 0u;
 }
 
@@ -352,7 +356,8 @@ void CMovieEntity::FillFrameQueue()
 {
     // Repeats of the last picture still count: the movie ends when its last
     // frame is due.
-    if (m_endOfData && m_frames.empty() && (m_frameCounter <= 0 || DueFrame() >= unsigned(m_frameCounter - 1)))
+    if (m_endOfData && m_frames.empty() &&
+        (m_frameCounter <= 0 || DueFrame() >= unsigned(m_frameCounter - 1)))
     {
         StopMovie();
         if (m_repeat)

@@ -28,7 +28,7 @@ namespace ZelvoFramework
 
 class CMovieEntity : public CEntity
 {
-public:
+  public:
     // One followed Ogg logical stream (only the Theora one is recorded).
     struct SStream
     {
@@ -46,9 +46,9 @@ public:
     };
 
     CMovieEntity();
-    ~CMovieEntity() override;          // 0
-    void Update(float dt) override;    // 1
-    void Render() override;            // 2
+    ~CMovieEntity() override;       // 0
+    void Update(float dt) override; // 1
+    void Render() override;         // 2
 
     // Does nothing while a movie is playing. soundFile may be empty.
     void PlayMovie(const std::string& movieFile, const std::string& soundFile);
@@ -73,7 +73,7 @@ public:
     // The integer BT.601 limited-range conversion of one packed word.
     static uint32_t ConvertPixel(uint32_t ycbcr);
 
-private:
+  private:
     bool ReadPage(ogg_page* page);
     bool ReadPacket(ogg_packet* packet, int serial);
     SStream* FindStream(int serial);

@@ -27,13 +27,12 @@ bool RegisterMovieEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CMovieEntity, bases<CEntity>, EntityHolder<CMovieEntity> >("MovieEntity")
-            .def("PlayMovie", &CMovieEntity::PlayMovie)
-            .def("StopMovie", &CMovieEntity::StopMovie)
-            .def("IsPlaying", &CMovieEntity::IsPlaying)
-            .def("SetRepeat", &CMovieEntity::SetRepeat),
-        def("CreateMovieEntity", &CreateMovieEntity)
-    ];
+    module(manager->GetLuaState())[class_<CMovieEntity, bases<CEntity>, EntityHolder<CMovieEntity>>(
+                                       "MovieEntity")
+                                       .def("PlayMovie", &CMovieEntity::PlayMovie)
+                                       .def("StopMovie", &CMovieEntity::StopMovie)
+                                       .def("IsPlaying", &CMovieEntity::IsPlaying)
+                                       .def("SetRepeat", &CMovieEntity::SetRepeat),
+                                   def("CreateMovieEntity", &CreateMovieEntity)];
     return true;
 }

@@ -14,7 +14,7 @@ class CMusicTrack;
 
 class CMusicEntity : public ZelvoFramework::CEntity
 {
-public:
+  public:
     // Finds the first music track of the name (none for "").
     explicit CMusicEntity(const std::string& musicName);
     ~CMusicEntity() override;
@@ -30,7 +30,7 @@ public:
     const std::string& GetMusicName() const { return m_musicName; }
     ZelvoFramework::CMusicTrack* GetTrack() const { return m_track; }
 
-private:
+  private:
     std::string m_musicName;
     ZelvoFramework::CMusicTrack* m_track;
 };

@@ -34,15 +34,15 @@ bool RegisterMusicEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CMusicEntity, bases<CEntity>, EntityHolder<CMusicEntity> >("MusicEntity")
-            .def("Play", &CMusicEntity::Play)
-            // The derived name hides the base's in the script class: both
-            // overloads are declared here.
-            .def("Stop", &PauseEntity)
-            .def("Stop", static_cast<void (CMusicEntity::*)(bool)>(&CMusicEntity::Stop))
-            .def("SetVolume", &CMusicEntity::SetVolume),
-        def("CreateMusicEntity", &CreateMusicEntity)
-    ];
+    module(
+        manager
+            ->GetLuaState())[class_<CMusicEntity, bases<CEntity>, EntityHolder<CMusicEntity>>("MusicEntity")
+                                 .def("Play", &CMusicEntity::Play)
+                                 // The derived name hides the base's in the script class: both
+                                 // overloads are declared here.
+                                 .def("Stop", &PauseEntity)
+                                 .def("Stop", static_cast<void (CMusicEntity::*)(bool)>(&CMusicEntity::Stop))
+                                 .def("SetVolume", &CMusicEntity::SetVolume),
+                             def("CreateMusicEntity", &CreateMusicEntity)];
     return true;
 }

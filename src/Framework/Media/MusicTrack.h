@@ -10,7 +10,7 @@ namespace ZelvoFramework
 
 class CMusicTrack : public CTrack
 {
-public:
+  public:
     // Largest change of level per second while fading.
     static constexpr float kFadeRate = 0.2f;
 
@@ -33,7 +33,7 @@ public:
     // A new reference for the caller.
     platform::audio::OutputStreamPtr GetStream() const { return m_stream; }
 
-private:
+  private:
     friend class ::AudioManager;
 
     // Stopping without touching the stream: Update fades it out (or silences it on

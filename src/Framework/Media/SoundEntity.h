@@ -15,7 +15,7 @@ class CSoundTrack;
 
 class CSoundEntity : public ZelvoFramework::CEntity
 {
-public:
+  public:
     enum ESoundFlags : uint32_t
     {
         SOUND_LOOP = 1u << 0,    // replayed by Update when it ends
@@ -46,7 +46,7 @@ public:
     const std::string& GetSoundName() const { return m_soundName; }
     ZelvoFramework::CSoundTrack* GetTrack() const { return m_track; }
 
-private:
+  private:
     uint32_t m_soundFlags;
     float m_volume;
     std::string m_soundName;

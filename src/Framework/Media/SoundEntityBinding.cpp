@@ -26,13 +26,12 @@ bool RegisterSoundEntityBinding()
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
     using namespace luabind;
-    module(manager->GetLuaState())[
-        class_<CSoundEntity, bases<CEntity>, EntityHolder<CSoundEntity> >("SoundEntity")
-            .def("Play", &CSoundEntity::Play)
-            .def("StopSound", &CSoundEntity::StopSound)
-            .def("SetVolume", &CSoundEntity::SetVolume)
-            .def("IsPlaying", &CSoundEntity::IsPlaying),
-        def("CreateSoundEntity", &CreateSoundEntity)
-    ];
+    module(manager->GetLuaState())[class_<CSoundEntity, bases<CEntity>, EntityHolder<CSoundEntity>>(
+                                       "SoundEntity")
+                                       .def("Play", &CSoundEntity::Play)
+                                       .def("StopSound", &CSoundEntity::StopSound)
+                                       .def("SetVolume", &CSoundEntity::SetVolume)
+                                       .def("IsPlaying", &CSoundEntity::IsPlaying),
+                                   def("CreateSoundEntity", &CreateSoundEntity)];
     return true;
 }

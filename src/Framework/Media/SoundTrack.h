@@ -9,7 +9,7 @@ namespace ZelvoFramework
 
 class CSoundTrack : public CTrack
 {
-public:
+  public:
     CSoundTrack(const char* name, const platform::audio::OutputStreamPtr& stream, AudioManager* owner);
     ~CSoundTrack() override;
 
@@ -26,7 +26,7 @@ public:
     platform::audio::OutputStreamPtr GetStream() const { return m_stream; }
     bool IsLooping() const { return m_loop; }
 
-private:
+  private:
     platform::audio::OutputStreamPtr m_stream;
     bool m_loop;
 };

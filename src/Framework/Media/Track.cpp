@@ -8,8 +8,7 @@ namespace ZelvoFramework
 
 int CTrack::s_instanceCount = 0;
 
-CTrack::CTrack(const char* name, AudioManager* owner)
-    : m_owner(owner), m_volume(kMaxVolume)
+CTrack::CTrack(const char* name, AudioManager* owner) : m_owner(owner), m_volume(kMaxVolume)
 {
     const char* text = name ? name : "";
     size_t length = std::strlen(text);

@@ -9,7 +9,7 @@ namespace ZelvoFramework
 
 class CTrack
 {
-public:
+  public:
     // The track's own volume stays inside this range: 0 would make the music fade
     // logic read a silent stream as finished, 1 leaves no headroom over the master.
     static constexpr float kMinVolume = 0.001f;
@@ -35,12 +35,12 @@ public:
     // Exact byte comparison, case counts; null matches nothing.
     bool HasName(const char* name) const;
 
-protected:
+  protected:
     AudioManager* m_owner;
     char m_name[kMaxNameLength + 1];
     float m_volume;
 
-private:
+  private:
     CTrack(const CTrack&) = delete;
     CTrack& operator=(const CTrack&) = delete;
 };

@@ -2,7 +2,8 @@
 
 #include <string>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -289,7 +290,8 @@ bool CConsole::Execute(const std::string& line)
     if (m_history.empty() || m_history.back() != line)
         m_history.push_back(line);
     m_historyIndex = static_cast<int>(m_history.size());
-    const std::string result = CScriptManager::GetInstance()->CallStringFunction(this, "ProcessConsoleCommand", line);
+    const std::string result =
+        CScriptManager::GetInstance()->CallStringFunction(this, "ProcessConsoleCommand", line);
     if (!result.empty())
         AddLine(result);
     return true;

@@ -19,7 +19,7 @@ struct lua_State;
 
 class CConsole : public CElement, public virtual CRefCounter
 {
-public:
+  public:
     enum EConsoleFlags : uint32_t
     {
         ConsoleBlocked = 1u << 0, // a BlockExecution waits for the answer
@@ -72,7 +72,7 @@ public:
     std::list<std::string> GetOutputLines() const;
     const std::list<std::string>& GetCommands() const { return m_commands; }
 
-private:
+  private:
     uint32_t m_flags;
     std::string m_inputLine;
     std::vector<std::string> m_history;

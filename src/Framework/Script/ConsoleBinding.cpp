@@ -23,17 +23,17 @@ void BlockExecutionFromScript(CConsole& console, lua_State* L)
 bool BindConsole()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        lua_State* L = manager->GetLuaState();
-        using namespace luabind;
-        module(L)[
-            class_<CConsole>("Console")
-                .def("Log", &CConsole::AddLine)
-                .def("RegisterCommand", &CConsole::RegisterCommand)
-                .def("BlockExecution", &BlockExecutionFromScript)
-        ];
-    });
+    std::call_once(once,
+                   []
+                   {
+                       CScriptManager* manager = CScriptManager::GetInstance();
+                       auto lock = manager->Lock();
+                       lua_State* L = manager->GetLuaState();
+                       using namespace luabind;
+                       module(L)[class_<CConsole>("Console")
+                                     .def("Log", &CConsole::AddLine)
+                                     .def("RegisterCommand", &CConsole::RegisterCommand)
+                                     .def("BlockExecution", &BlockExecutionFromScript)];
+                   });
     return true;
 }

@@ -55,14 +55,16 @@ void DelayScriptFunctionCall(const std::string& name, float delay, Timer* timer)
 {
     Timer* target = ScreenTimerOr(timer, "Timer");
     CScriptManager* manager = CScriptManager::GetInstance();
-    AddOneShot(target, [manager, name] { manager->CallFunction(name); }, delay, TIMER_LABEL);
+    AddOneShot(
+        target, [manager, name] { manager->CallFunction(name); }, delay, TIMER_LABEL);
 }
 
 void DelayScriptDoString(const std::string& text, float delay, Timer* timer)
 {
     Timer* target = ScreenTimerOr(timer, "TimerDoString");
     CScriptManager* manager = CScriptManager::GetInstance();
-    AddOneShot(target, [manager, text] { manager->DoString(text); }, delay, TIMER_LABEL);
+    AddOneShot(
+        target, [manager, text] { manager->DoString(text); }, delay, TIMER_LABEL);
 }
 
 void DelayGlobalScriptDoString(const std::string& text, float delay)
@@ -72,5 +74,6 @@ void DelayGlobalScriptDoString(const std::string& text, float delay)
     if (!target)
         throw std::runtime_error("GTimerDoString: there is no game timer");
     CScriptManager* manager = CScriptManager::GetInstance();
-    AddOneShot(target, [manager, text] { manager->DoString(text); }, delay, TIMER_LABEL);
+    AddOneShot(
+        target, [manager, text] { manager->DoString(text); }, delay, TIMER_LABEL);
 }

@@ -25,17 +25,17 @@ bool RegisterDelayedCallsBinding()
 {
     // A second declaration would add every overload again (ambiguous calls).
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        using namespace luabind;
-        module(manager->GetLuaState())[
-            def("Timer", &DelayScriptFunctionCall),
-            def("Timer", &DelayScriptFunctionCallOnScreen),
-            def("TimerDoString", &DelayScriptDoString),
-            def("TimerDoString", &DelayScriptDoStringOnScreen),
-            def("GTimerDoString", &DelayGlobalScriptDoString)
-        ];
-    });
+    std::call_once(once,
+                   []
+                   {
+                       CScriptManager* manager = CScriptManager::GetInstance();
+                       auto lock = manager->Lock();
+                       using namespace luabind;
+                       module(manager->GetLuaState())[def("Timer", &DelayScriptFunctionCall),
+                                                      def("Timer", &DelayScriptFunctionCallOnScreen),
+                                                      def("TimerDoString", &DelayScriptDoString),
+                                                      def("TimerDoString", &DelayScriptDoStringOnScreen),
+                                                      def("GTimerDoString", &DelayGlobalScriptDoString)];
+                   });
     return true;
 }

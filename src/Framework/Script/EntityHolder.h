@@ -23,10 +23,9 @@ void PinScriptHalf(ZelvoFramework::CEntity* entity);
 void DeleteScriptOwnedEntity(ZelvoFramework::CEntity* entity);
 } // namespace entity_holder_detail
 
-template <class T>
-class EntityHolder : public ZelvoFramework::IScriptOwner
+template <class T> class EntityHolder : public ZelvoFramework::IScriptOwner
 {
-public:
+  public:
     EntityHolder() : m_ptr(nullptr), m_owns(false) {}
     explicit EntityHolder(T* entity) : m_ptr(entity), m_owns(false)
     {
@@ -88,7 +87,7 @@ public:
         m_ptr = nullptr;
     }
 
-private:
+  private:
     // While it owns the entity, the entity knows its holder: whoever takes or
     // deletes the entity tells the holder first, so the holder never reads
     // freed memory.
@@ -118,14 +117,12 @@ private:
     bool m_owns;
 };
 
-template <class T>
-T* get_pointer(const EntityHolder<T>& holder)
+template <class T> T* get_pointer(const EntityHolder<T>& holder)
 {
     return holder.get();
 }
 
-template <class T>
-void release_ownership(EntityHolder<T>& holder)
+template <class T> void release_ownership(EntityHolder<T>& holder)
 {
     holder.ReleaseOwnership();
 }

@@ -8,8 +8,7 @@
 struct lua_State;
 
 // Pushes the object as its most-derived registered class; null is nil.
-template <class U>
-void PushScriptArgument(lua_State* L, U* value);
+template <class U> void PushScriptArgument(lua_State* L, U* value);
 
 void PushScriptArgument(lua_State* L, bool value);
 void PushScriptArgument(lua_State* L, int value);

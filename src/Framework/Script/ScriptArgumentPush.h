@@ -6,8 +6,7 @@
 
 #include "Framework/Script/ScriptArgument.h"
 
-template <class U>
-void PushScriptArgument(lua_State* L, U* value)
+template <class U> void PushScriptArgument(lua_State* L, U* value)
 {
     if (!value)
     {

@@ -4,7 +4,8 @@
 #include <chrono>
 #include <thread>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 }
@@ -63,7 +64,8 @@ void CScriptFunctionThread::Thread()
             // The manager's hook raises a script error once Kill is asked for.
             // It unwinds only Lua frames up to the nearest protected call (the
             // script manager's, or luabind's around a nested call).
-            lua_sethook(L, &CScriptManager::InterruptHook, LUA_MASKCOUNT, CScriptManager::InterruptCheckInterval);
+            lua_sethook(L, &CScriptManager::InterruptHook, LUA_MASKCOUNT,
+                        CScriptManager::InterruptCheckInterval);
             manager->CallFunction(m_functionName);
             lua_sethook(L, oldHook, oldMask, oldCount);
         }

@@ -11,7 +11,7 @@
 
 class CScriptFunctionThread : public platform::os::CThread
 {
-public:
+  public:
     // Nothing runs until Start.
     explicit CScriptFunctionThread(const std::string& functionName);
     // Kills (cancels the script and joins) a thread still running.
@@ -19,10 +19,10 @@ public:
 
     const std::string& GetFunctionName() const { return m_functionName; }
 
-protected:
+  protected:
     void Thread() override;
 
-private:
+  private:
     std::string m_functionName;
     // The script manager's lock, taken by polling so that Kill is seen even
     // while another thread keeps the script state.
@@ -33,14 +33,14 @@ private:
 // threads; the main thread asks only whether it is empty.
 class CScriptFunctionThreadList
 {
-public:
+  public:
     void PushBack(CScriptFunctionThread* thread);
     // Takes out the entry of this thread (the latest one when listed twice).
     void Remove(CScriptFunctionThread* thread);
     bool IsEmpty() const { return m_count.load() == 0; }
     size_t Size() const { return static_cast<size_t>(m_count.load()); }
 
-private:
+  private:
     mutable std::mutex m_mutex;
     std::deque<CScriptFunctionThread*> m_threads;
     std::atomic<int> m_count{0};

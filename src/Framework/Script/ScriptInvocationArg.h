@@ -11,10 +11,9 @@
 #include "Framework/Script/ScriptManager.h"
 #include "Framework/Script/ScriptValue.h"
 
-template <class T>
-class CScriptInvocationArg : public CInvocationArg<T>
+template <class T> class CScriptInvocationArg : public CInvocationArg<T>
 {
-public:
+  public:
     explicit CScriptInvocationArg(const std::string& functionName) : m_functionName(functionName) {}
     // Keeps its own reference to the value until destroyed.
     CScriptInvocationArg(const std::string& functionName, const CScriptValue& object)
@@ -32,11 +31,11 @@ public:
 
     const std::string& GetFunctionName() const { return m_functionName; }
 
-protected:
+  protected:
     std::string m_functionName;
     CScriptValue m_object;
 
-private:
+  private:
     static void PushArgument(lua_State* L, const void* argument)
     {
         PushScriptArgument(L, *static_cast<const T*>(argument));

@@ -6,7 +6,8 @@
 #include <cstring>
 #include <exception>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
@@ -31,12 +32,12 @@ std::atomic<unsigned> s_generation(0);
 // Puts the stack back to its height at construction, on every path out.
 class CStackGuard
 {
-public:
+  public:
     explicit CStackGuard(lua_State* L) : m_state(L), m_top(lua_gettop(L)) {}
     ~CStackGuard() { lua_settop(m_state, m_top); }
     int Top() const { return m_top; }
 
-private:
+  private:
     lua_State* m_state;
     int m_top;
 };
@@ -45,8 +46,7 @@ private:
 // strict _G, an object without the field) is a reported error, not a panic.
 
 // 1: name, 2..n: arguments. Calls the global with the arguments.
-template <int Results>
-int CallGlobalThunk(lua_State* L)
+template <int Results> int CallGlobalThunk(lua_State* L)
 {
     lua_pushvalue(L, 1);
     lua_gettable(L, LUA_GLOBALSINDEX);
@@ -81,11 +81,13 @@ void PrintToStandardError(const std::string& line)
 
 CScriptManager* CScriptManager::GetInstance()
 {
-    std::call_once(s_created, [] {
-        s_instance = new CScriptManager();
-        // Registered before any later singleton: the state closes last.
-        std::atexit(&CScriptManager::Shutdown);
-    });
+    std::call_once(s_created,
+                   []
+                   {
+                       s_instance = new CScriptManager();
+                       // Registered before any later singleton: the state closes last.
+                       std::atexit(&CScriptManager::Shutdown);
+                   });
     return s_instance;
 }
 
@@ -110,8 +112,7 @@ void CScriptManager::Shutdown()
     delete instance;
 }
 
-CScriptManager::CScriptManager()
-    : m_state(nullptr), m_memoryUsed(0), m_memoryLimit(DefaultMemoryLimit)
+CScriptManager::CScriptManager() : m_state(nullptr), m_memoryUsed(0), m_memoryLimit(DefaultMemoryLimit)
 {
     ++s_generation;
     // The standard allocator and panic handler, but with a budget: a script

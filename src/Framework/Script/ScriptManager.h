@@ -18,7 +18,7 @@ class CScriptValue;
 
 class CScriptManager
 {
-public:
+  public:
     typedef std::function<void(const std::string&)> PrintLineSink;
     typedef std::function<void()> ShowConsoleSink;
     // Pushes one argument (pointed to by the second parameter).
@@ -52,8 +52,7 @@ public:
     }
     // The global of that name becomes the object, by pointer as its
     // registered script class; Lua does not own it.
-    template <class U>
-    void SetGlobal(const std::string& name, U* object)
+    template <class U> void SetGlobal(const std::string& name, U* object)
     {
         SetGlobalWith(name, &PushPointer<U>, &object);
     }
@@ -91,7 +90,7 @@ public:
     static void InterruptHook(lua_State* L, struct lua_Debug* record);
     static const int InterruptCheckInterval = 1000; // instructions
 
-private:
+  private:
     CScriptManager();
     ~CScriptManager();
     CScriptManager(const CScriptManager&) = delete;
@@ -99,8 +98,7 @@ private:
 
     static void Shutdown();
 
-    template <class U>
-    static void PushPointer(lua_State* L, const void* argument)
+    template <class U> static void PushPointer(lua_State* L, const void* argument)
     {
         PushScriptArgument(L, *static_cast<U* const*>(argument));
     }

@@ -7,7 +7,7 @@ struct lua_State;
 
 class CScriptValue
 {
-public:
+  public:
     CScriptValue();
     // References the value at the given stack index of the manager's state
     // (nil makes an empty value). The stack is left unchanged.
@@ -23,7 +23,7 @@ public:
     void Push(lua_State* L) const;
     void Reset();
 
-private:
+  private:
     int m_ref;
     // The state generation the reference belongs to (see CScriptManager).
     unsigned m_generation;

@@ -25,10 +25,18 @@ void AppendEscaped(std::string& out, const std::string& text)
         const unsigned char byte = static_cast<unsigned char>(ch);
         switch (ch)
         {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
         default:
             if (byte < 0x20)
             {
@@ -339,10 +347,7 @@ void XMLDocument::XMLElement::SetBoolText(bool value)
 
 // ---------------------------------------------------------------- document
 
-XMLDocument::XMLDocument(const std::string& rootName)
-    : m_root(new XMLElement(rootName)), m_errorId(0)
-{
-}
+XMLDocument::XMLDocument(const std::string& rootName) : m_root(new XMLElement(rootName)), m_errorId(0) {}
 
 XMLDocument::~XMLDocument() {}
 

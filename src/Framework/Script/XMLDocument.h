@@ -10,10 +10,10 @@
 
 class XMLDocument
 {
-public:
+  public:
     class XMLAttribute : public RefCounted
     {
-    public:
+      public:
         XMLAttribute(const std::string& name, const std::string& value);
         virtual ~XMLAttribute();
 
@@ -26,7 +26,7 @@ public:
 
     class XMLElement : public RefCounted
     {
-    public:
+      public:
         explicit XMLElement(const std::string& name);
         virtual ~XMLElement();
 
@@ -68,7 +68,7 @@ public:
         std::vector<RefCountedHolder> m_attributes;
         std::vector<RefCountedHolder> m_children;
 
-    private:
+      private:
         void AppendString(std::string& out, const std::string& indent, bool escape) const;
         bool Contains(const XMLElement* element) const;
     };
@@ -107,7 +107,7 @@ public:
     // Elements nested deeper than this are refused by Load.
     static const int kMaxDepth = 256;
 
-private:
+  private:
     XMLDocument(const XMLDocument&) = delete;
     XMLDocument& operator=(const XMLDocument&) = delete;
 

@@ -40,7 +40,8 @@ std::map<std::string, std::string> ParseParameters(const char* text)
     if (!text)
         return result;
     std::string item;
-    auto flush = [&]() {
+    auto flush = [&]()
+    {
         if (item.empty())
             return;
         const size_t eq = item.find('=');
@@ -63,8 +64,8 @@ std::map<std::string, std::string> ParseParameters(const char* text)
 }
 
 // An integer parameter within [lo, hi], else the fallback (with a log line).
-int IntParameter(const std::map<std::string, std::string>& params, const char* key, int fallback,
-                 int lo, int hi)
+int IntParameter(const std::map<std::string, std::string>& params, const char* key, int fallback, int lo,
+                 int hi)
 {
     auto it = params.find(key);
     if (it == params.end())
@@ -73,8 +74,8 @@ int IntParameter(const std::map<std::string, std::string>& params, const char* k
     const long v = std::strtol(it->second.c_str(), &end, 10);
     if (it->second.empty() || *end != '\0' || v < lo || v > hi)
     {
-        AudioLog(std::string("ignoring device parameter ") + key + "=" + it->second +
-                 " (expected " + std::to_string(lo) + ".." + std::to_string(hi) + ")");
+        AudioLog(std::string("ignoring device parameter ") + key + "=" + it->second + " (expected " +
+                 std::to_string(lo) + ".." + std::to_string(hi) + ")");
         return fallback;
     }
     return static_cast<int>(v);
@@ -94,11 +95,20 @@ std::string ResolveSoundPath(const std::string& name)
 }
 } // namespace
 
-void AudioLog(const std::string& line) { logging::Write(line, "audio"); }
+void AudioLog(const std::string& line)
+{
+    logging::Write(line, "audio");
+}
 
-void SetBackendForTests(EAudioBackend backend) { g_backend.store(backend); }
+void SetBackendForTests(EAudioBackend backend)
+{
+    g_backend.store(backend);
+}
 
-EAudioBackend GetBackend() { return static_cast<EAudioBackend>(g_backend.load()); }
+EAudioBackend GetBackend()
+{
+    return static_cast<EAudioBackend>(g_backend.load());
+}
 
 AudioDevicePtr AdrOpenDevice(const char* name, const char* parameters)
 {

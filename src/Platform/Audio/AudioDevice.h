@@ -11,7 +11,7 @@ namespace audio
 
 class CAudioDevice : public CRefCounted
 {
-public:
+  public:
     virtual const char* getName() const = 0;
     int getSampleRate() const { return m_mixer.getSampleRate(); }
     // Mixing runs on its own (the device's callback, or pulls on the memory device):
@@ -20,7 +20,7 @@ public:
 
     CMixer& getMixer() { return m_mixer; }
 
-protected:
+  protected:
     explicit CAudioDevice(int sampleRate) : m_mixer(sampleRate) {}
     ~CAudioDevice() override {}
 

@@ -19,7 +19,7 @@ class COutputStream;
 
 class CMixer
 {
-public:
+  public:
     explicit CMixer(int sampleRate);
     ~CMixer();
     CMixer(const CMixer&) = delete;
@@ -43,10 +43,10 @@ public:
     void removePlaying(COutputStream* stream);
     void requestRefill() { m_refillWanted.store(true, std::memory_order_release); }
 
-private:
+  private:
     int m_sampleRate;
     std::mutex m_lock;
-    std::vector<COutputStream*> m_playing;   // not owned: a stream leaves on its destruction
+    std::vector<COutputStream*> m_playing; // not owned: a stream leaves on its destruction
     std::vector<float> m_accumulator;
     std::mutex m_refillMutex;                 // one refiller at a time owns m_refillList
     std::vector<COutputStream*> m_refillList; // pinned (tryRef) while refilling

@@ -53,10 +53,9 @@ RefPtr<COutputStream> COutputStream::Create(CAudioDevice* device, CSampleSource*
 
 COutputStream::COutputStream(CAudioDevice* device, CSampleSource* source, bool streaming, int rate,
                              int length)
-    : m_device(device), m_mixer(device->getMixer()), m_streaming(streaming), m_rate(rate),
-      m_length(length), m_sourceChannels(0), m_seekable(source->isSeekable()), m_playing(false),
-      m_repeat(false), m_volume(1.0f), m_position(0), m_fraction(0.0), m_inMixer(false),
-      m_queueHead(0), m_queueCount(0)
+    : m_device(device), m_mixer(device->getMixer()), m_streaming(streaming), m_rate(rate), m_length(length),
+      m_sourceChannels(0), m_seekable(source->isSeekable()), m_playing(false), m_repeat(false),
+      m_volume(1.0f), m_position(0), m_fraction(0.0), m_inMixer(false), m_queueHead(0), m_queueCount(0)
 {
     int rateUnused = 0;
     source->getFormat(m_sourceChannels, rateUnused);
@@ -134,8 +133,8 @@ bool COutputStream::decodeWhole(CSampleSource* source, std::vector<float>& out, 
     if (done < declared)
     {
         // A file shorter than its header claims: play what is there.
-        AudioLog("sound file '" + source->getPath() + "' is truncated: " + std::to_string(done) +
-                 " of " + std::to_string(declared) + " frames read");
+        AudioLog("sound file '" + source->getPath() + "' is truncated: " + std::to_string(done) + " of " +
+                 std::to_string(declared) + " frames read");
         out.resize(static_cast<size_t>(done) * 2);
     }
     length = done;

@@ -22,7 +22,7 @@ namespace audio
 
 class COutputStream : public CRefCounted
 {
-public:
+  public:
     // Null (logged) when the source cannot be decoded or is too long to hold whole.
     static RefPtr<COutputStream> Create(CAudioDevice* device, CSampleSource* source, bool streaming);
 
@@ -43,7 +43,7 @@ public:
     bool isSeekable();
     bool isStreaming() const { return m_streaming; }
 
-private:
+  private:
     friend class CMixer;
 
     // Decoded frames, always stereo, at the source rate.
@@ -84,7 +84,7 @@ private:
     bool m_repeat;
     float m_volume;
     int m_position;
-    double m_fraction;  // resampling phase between m_position and the next frame
+    double m_fraction; // resampling phase between m_position and the next frame
     bool m_inMixer;
 
     // Whole sounds.
@@ -97,7 +97,7 @@ private:
     int m_queueCount;
     std::vector<float> m_inlineRead; // source-channel buffer for the mix's own decode
 
-    std::mutex m_fillMutex;          // guards the two buffers below
+    std::mutex m_fillMutex; // guards the two buffers below
     std::vector<float> m_fillRead;
     std::vector<float> m_fillStereo;
 };

@@ -14,7 +14,7 @@ namespace audio
 
 class CRefCounted
 {
-public:
+  public:
     CRefCounted() : m_refCount(0) {}
     CRefCounted(const CRefCounted&) = delete;
     CRefCounted& operator=(const CRefCounted&) = delete;
@@ -41,29 +41,47 @@ public:
         return false;
     }
 
-protected:
+  protected:
     virtual ~CRefCounted() {}
 
-private:
+  private:
     std::atomic<int> m_refCount;
 };
 
 // Smart pointer over a CRefCounted object: construction from a raw pointer and every
 // copy add a reference; destruction, reset and assignment drop the old one.
-template <class T>
-class RefPtr
+template <class T> class RefPtr
 {
-public:
+  public:
     RefPtr() : m_ptr(nullptr) {}
     RefPtr(std::nullptr_t) : m_ptr(nullptr) {}
-    RefPtr(T* ptr) : m_ptr(ptr) { if (m_ptr) m_ptr->ref(); }
-    RefPtr(const RefPtr& other) : m_ptr(other.m_ptr) { if (m_ptr) m_ptr->ref(); }
+    RefPtr(T* ptr) : m_ptr(ptr)
+    {
+        if (m_ptr)
+            m_ptr->ref();
+    }
+    RefPtr(const RefPtr& other) : m_ptr(other.m_ptr)
+    {
+        if (m_ptr)
+            m_ptr->ref();
+    }
     RefPtr(RefPtr&& other) noexcept : m_ptr(other.m_ptr) { other.m_ptr = nullptr; }
-    template <class U>
-    RefPtr(const RefPtr<U>& other) : m_ptr(other.get()) { if (m_ptr) m_ptr->ref(); }
-    ~RefPtr() { if (m_ptr) m_ptr->unref(); }
+    template <class U> RefPtr(const RefPtr<U>& other) : m_ptr(other.get())
+    {
+        if (m_ptr)
+            m_ptr->ref();
+    }
+    ~RefPtr()
+    {
+        if (m_ptr)
+            m_ptr->unref();
+    }
 
-    RefPtr& operator=(const RefPtr& other) { reset(other.m_ptr); return *this; }
+    RefPtr& operator=(const RefPtr& other)
+    {
+        reset(other.m_ptr);
+        return *this;
+    }
     RefPtr& operator=(RefPtr&& other) noexcept
     {
         if (this != &other)
@@ -71,21 +89,32 @@ public:
             T* old = m_ptr;
             m_ptr = other.m_ptr;
             other.m_ptr = nullptr;
-            if (old) old->unref();
+            if (old)
+                old->unref();
         }
         return *this;
     }
-    RefPtr& operator=(T* ptr) { reset(ptr); return *this; }
-    RefPtr& operator=(std::nullptr_t) { reset(); return *this; }
+    RefPtr& operator=(T* ptr)
+    {
+        reset(ptr);
+        return *this;
+    }
+    RefPtr& operator=(std::nullptr_t)
+    {
+        reset();
+        return *this;
+    }
 
     // The new object is referenced before the old one is released, so resetting to
     // the object already held is safe.
     void reset(T* ptr = nullptr)
     {
-        if (ptr) ptr->ref();
+        if (ptr)
+            ptr->ref();
         T* old = m_ptr;
         m_ptr = ptr;
-        if (old) old->unref();
+        if (old)
+            old->unref();
     }
 
     T* get() const { return m_ptr; }
@@ -93,22 +122,34 @@ public:
     T& operator*() const { return *m_ptr; }
     explicit operator bool() const { return m_ptr != nullptr; }
 
-private:
+  private:
     T* m_ptr;
 };
 
-template <class T, class U>
-bool operator==(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() == b.get(); }
-template <class T, class U>
-bool operator!=(const RefPtr<T>& a, const RefPtr<U>& b) { return a.get() != b.get(); }
-template <class T>
-bool operator==(const RefPtr<T>& a, std::nullptr_t) { return a.get() == nullptr; }
-template <class T>
-bool operator!=(const RefPtr<T>& a, std::nullptr_t) { return a.get() != nullptr; }
-template <class T>
-bool operator==(const RefPtr<T>& a, const T* b) { return a.get() == b; }
-template <class T>
-bool operator!=(const RefPtr<T>& a, const T* b) { return a.get() != b; }
+template <class T, class U> bool operator==(const RefPtr<T>& a, const RefPtr<U>& b)
+{
+    return a.get() == b.get();
+}
+template <class T, class U> bool operator!=(const RefPtr<T>& a, const RefPtr<U>& b)
+{
+    return a.get() != b.get();
+}
+template <class T> bool operator==(const RefPtr<T>& a, std::nullptr_t)
+{
+    return a.get() == nullptr;
+}
+template <class T> bool operator!=(const RefPtr<T>& a, std::nullptr_t)
+{
+    return a.get() != nullptr;
+}
+template <class T> bool operator==(const RefPtr<T>& a, const T* b)
+{
+    return a.get() == b;
+}
+template <class T> bool operator!=(const RefPtr<T>& a, const T* b)
+{
+    return a.get() != b;
+}
 
 } // namespace audio
 } // namespace platform

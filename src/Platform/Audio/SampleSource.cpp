@@ -62,12 +62,13 @@ RefPtr<CSampleSource> CSampleSource::Open(const std::string& nativePath)
     }
     // Integer files come out normalised to -1..1.
     sf_command(file->handle, SFC_SET_NORM_FLOAT, nullptr, SF_TRUE);
-    return RefPtr<CSampleSource>(new CSampleSource(std::move(file), nativePath, info.channels, info.samplerate,
-                             static_cast<int>(info.frames), info.seekable != 0));
+    return RefPtr<CSampleSource>(new CSampleSource(std::move(file), nativePath, info.channels,
+                                                   info.samplerate, static_cast<int>(info.frames),
+                                                   info.seekable != 0));
 }
 
-CSampleSource::CSampleSource(std::unique_ptr<SFile> file, const std::string& path, int channels,
-                             int rate, int length, bool seekable)
+CSampleSource::CSampleSource(std::unique_ptr<SFile> file, const std::string& path, int channels, int rate,
+                             int length, bool seekable)
     : m_file(std::move(file)), m_path(path), m_channels(channels), m_rate(rate), m_length(length),
       m_seekable(seekable), m_position(0)
 {
@@ -95,9 +96,15 @@ SSampleFormat CSampleSource::format() const
     return f;
 }
 
-int CSampleSource::getLength() const { return m_length; }
+int CSampleSource::getLength() const
+{
+    return m_length;
+}
 
-bool CSampleSource::isSeekable() const { return m_seekable; }
+bool CSampleSource::isSeekable() const
+{
+    return m_seekable;
+}
 
 int CSampleSource::getPosition() const
 {
@@ -143,8 +150,7 @@ int CSampleSource::readAt(int frame, int frameCount, float* buffer)
     std::lock_guard<std::mutex> lock(m_mutex);
     if (frame != m_position)
     {
-        if (!m_seekable || frame < 0 || frame > m_length ||
-            sf_seek(m_file->handle, frame, SEEK_SET) < 0)
+        if (!m_seekable || frame < 0 || frame > m_length || sf_seek(m_file->handle, frame, SEEK_SET) < 0)
             return -1;
         m_position = frame;
     }

@@ -28,7 +28,7 @@ enum ESampleFormat
 
 class CSampleSource : public CRefCounted
 {
-public:
+  public:
     // Opens a native path (already resolved). Null, with the reason logged, when the
     // file is missing, not a sound file, or its header fields are out of range.
     static RefPtr<CSampleSource> Open(const std::string& nativePath);
@@ -37,9 +37,9 @@ public:
     void getFormat(int& channelCount, int& sampleRate, ESampleFormat& format) const;
     SSampleFormat format() const;
 
-    int getLength() const;      // in sample frames
+    int getLength() const; // in sample frames
     bool isSeekable() const;
-    int getPosition() const;    // next frame read() returns
+    int getPosition() const;     // next frame read() returns
     bool setPosition(int frame); // false (position unchanged) when out of 0..length or not seekable
     void reset() { setPosition(0); }
 
@@ -52,10 +52,10 @@ public:
 
     const std::string& getPath() const { return m_path; }
 
-private:
+  private:
     struct SFile;
-    CSampleSource(std::unique_ptr<SFile> file, const std::string& path, int channels, int rate,
-                  int length, bool seekable);
+    CSampleSource(std::unique_ptr<SFile> file, const std::string& path, int channels, int rate, int length,
+                  bool seekable);
     ~CSampleSource() override;
     int readLocked(int frameCount, float* buffer);
 

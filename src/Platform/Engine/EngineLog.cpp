@@ -29,7 +29,7 @@ bool CEngineLog::SetFile(const std::string& path)
     if (!m_file)
     {
         platform::logging::Printf("engine: cannot create the log file %s: %s", m_path.c_str(),
-                     std::strerror(errno));
+                                  std::strerror(errno));
         return false;
     }
     files::InvalidateCache();

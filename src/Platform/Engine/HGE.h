@@ -71,7 +71,7 @@ enum hgeStringState
 // ---- the interface ----------------------------------------------------------
 class HGE
 {
-public:
+  public:
     virtual void Release() = 0;
 
     virtual bool System_Initiate() = 0;
@@ -152,7 +152,7 @@ public:
     // Window-layer addition: the cursor shown over the client area (null allowed).
     virtual void SetWindowCursor(HCURSOR cursor) = 0;
 
-protected:
+  protected:
     virtual ~HGE() {}
 };
 

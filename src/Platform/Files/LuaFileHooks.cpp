@@ -2,7 +2,8 @@
 
 #include "Platform/Files/FileSystem.h"
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lualib.h>
 }
@@ -183,7 +184,8 @@ int SearchLuaModule(lua_State* L)
         return 1;
     const char* file = lua_tostring(L, -1);
     if (LoadLuaFile(L, file) != 0)
-        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file, lua_tostring(L, -1));
+        return luaL_error(L, "error loading module '%s' from file '%s':\n\t%s", name, file,
+                          lua_tostring(L, -1));
     return 1;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Resolver-aware replacements of Lua's dofile, loadfile, io.open, io.lines and a
 // require searcher. Chunk names stay the names as given ("@" + name).
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 

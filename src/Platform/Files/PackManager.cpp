@@ -47,7 +47,7 @@ std::string EntryKey(const std::string& name)
 // so encrypted entries are read raw and deciphered and inflated here.
 class CZipCipher
 {
-public:
+  public:
     explicit CZipCipher(const std::string& password)
     {
         for (char c : password)
@@ -63,7 +63,7 @@ public:
         }
     }
 
-private:
+  private:
     static uint32_t Crc(uint32_t crc, unsigned byte)
     {
         return static_cast<uint32_t>(get_crc_table()[(crc ^ byte) & 0xffu]) ^ (crc >> 8);
@@ -127,26 +127,29 @@ struct CPackManager::SPack
             return false;
         if (info.uncompressed_size > kMaxEntrySize)
         {
-            platform::logging::Printf("pack %s: entry %s is too large (%llu bytes)", given.c_str(), entry.name.c_str(),
-                         static_cast<unsigned long long>(info.uncompressed_size));
+            platform::logging::Printf("pack %s: entry %s is too large (%llu bytes)", given.c_str(),
+                                      entry.name.c_str(),
+                                      static_cast<unsigned long long>(info.uncompressed_size));
             return false;
         }
         // Stored bytes live inside the archive; deflate cannot expand past about
         // 1032:1, and stored data not at all (less the cipher header when
         // encrypted): a size beyond that is a damaged header, not a reason to allocate.
         const ZPOS64_T body = info.compressed_size;
-        const ZPOS64_T storedBody = entry.encrypted ? (body >= kCipherHeaderSize ? body - kCipherHeaderSize : 0) : body;
+        const ZPOS64_T storedBody =
+            entry.encrypted ? (body >= kCipherHeaderSize ? body - kCipherHeaderSize : 0) : body;
         if (body > fileSize || (entry.encrypted && body < kCipherHeaderSize) ||
             (info.compression_method == Z_DEFLATED && info.uncompressed_size > storedBody * 1032 + 64) ||
             (info.compression_method == 0 && info.uncompressed_size != storedBody))
         {
-            platform::logging::Printf("pack %s: entry %s has inconsistent sizes", given.c_str(), entry.name.c_str());
+            platform::logging::Printf("pack %s: entry %s has inconsistent sizes", given.c_str(),
+                                      entry.name.c_str());
             return false;
         }
         if (entry.encrypted && password.empty())
         {
-            platform::logging::Printf("pack %s: entry %s is encrypted and no password was given", given.c_str(),
-                         entry.name.c_str());
+            platform::logging::Printf("pack %s: entry %s is encrypted and no password was given",
+                                      given.c_str(), entry.name.c_str());
             return false;
         }
         std::vector<unsigned char> data;
@@ -154,7 +157,7 @@ struct CPackManager::SPack
         if (!ok)
         {
             platform::logging::Printf("pack %s: entry %s is damaged%s", given.c_str(), name.c_str(),
-                         entry.encrypted ? " or the password is wrong" : "");
+                                      entry.encrypted ? " or the password is wrong" : "");
             return false;
         }
         out.swap(data);
@@ -348,7 +351,8 @@ void CPackManager::Remove(const std::string& file)
     std::lock_guard<std::mutex> lock(m_mutex);
     m_packs.erase(std::remove_if(m_packs.begin(), m_packs.end(),
                                  [&](const std::unique_ptr<SPack>& pack) {
-                                     return pack->given == given || (!resolved.empty() && pack->resolved == resolved);
+                                     return pack->given == given ||
+                                            (!resolved.empty() && pack->resolved == resolved);
                                  }),
                   m_packs.end());
 }

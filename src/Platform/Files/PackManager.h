@@ -12,7 +12,7 @@ namespace files
 {
 class CPackManager
 {
-public:
+  public:
     CPackManager();
     ~CPackManager();
     CPackManager(const CPackManager&) = delete;
@@ -27,7 +27,7 @@ public:
     bool Read(const std::string& name, std::vector<unsigned char>& out) const;
     bool Contains(const std::string& name) const;
 
-private:
+  private:
     struct SPack;
     // Guards the list and each pack's read position (readers may be on the preload thread).
     mutable std::mutex m_mutex;

@@ -3,9 +3,9 @@
 #include <cmath>
 
 hgeAnimation::hgeAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h)
-    : hgeSprite(tex, x, y, w, h), m_orgX(x), m_orgY(y), m_orgW(w), m_orgH(h), m_frames(nframes > 0 ? nframes : 1),
-      m_frame(0), m_mode(HGEANIM_FWD | HGEANIM_LOOP), m_delta(1), m_fps(0.0f), m_frameTime(0.0f),
-      m_sinceLastFrame(0.0f), m_playing(false), m_bounced(false)
+    : hgeSprite(tex, x, y, w, h), m_orgX(x), m_orgY(y), m_orgW(w), m_orgH(h),
+      m_frames(nframes > 0 ? nframes : 1), m_frame(0), m_mode(HGEANIM_FWD | HGEANIM_LOOP), m_delta(1),
+      m_fps(0.0f), m_frameTime(0.0f), m_sinceLastFrame(0.0f), m_playing(false), m_bounced(false)
 {
     SetSpeed(fps);
     SetFrame(0);

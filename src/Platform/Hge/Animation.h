@@ -14,7 +14,7 @@
 
 class hgeAnimation : public hgeSprite
 {
-public:
+  public:
     // nframes frames of w x h, the first at (x, y), at fps frames per second.
     // Mode forward, looping; stopped on frame 0.
     hgeAnimation(HTEXTURE tex, int nframes, float fps, float x, float y, float w, float h);
@@ -52,7 +52,7 @@ public:
     int GetFrame() const { return m_frame; }
     int GetFrames() const { return m_frames; }
 
-private:
+  private:
     void Step();
     void Advance(long long steps);
 
@@ -60,7 +60,7 @@ private:
     int m_frames;
     int m_frame;
     int m_mode;
-    int m_delta; // +1 or -1
+    int m_delta;       // +1 or -1
     float m_fps;       // as set, read back exactly; 0 when not advancing
     float m_frameTime; // seconds per frame, 0 = never advance
     float m_sinceLastFrame;

@@ -498,8 +498,11 @@ void hgeFont::printfb(float x, float y, float w, float h, int align, const char*
     const float cosR = std::cos(m_rotation);
     const float sinR = std::sin(m_rotation);
     float lineY = top;
-    ForEachWrappedLine(buffer, w, spaceWidth, measure, [&](const char* b, const char* e) {
-        DrawLine(b, e, anchor, top, AlignedX(anchor, LineWidth(b, e), align), lineY, cosR, sinR);
-        lineY += step;
-    });
+    ForEachWrappedLine(buffer, w, spaceWidth, measure,
+                       [&](const char* b, const char* e)
+                       {
+                           DrawLine(b, e, anchor, top, AlignedX(anchor, LineWidth(b, e), align), lineY, cosR,
+                                    sinR);
+                           lineY += step;
+                       });
 }

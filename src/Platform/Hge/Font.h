@@ -10,7 +10,7 @@
 
 class hgeFont
 {
-public:
+  public:
     // Reads the file through the engine's loader; its "Bitmap" is loaded
     // relative to the font file's folder and freed with the font.
     explicit hgeFont(const char* filename, bool bMipmap = false);
@@ -67,7 +67,7 @@ public:
     void FreeTexture();
     bool ReloadTexture();
 
-private:
+  private:
     struct Glyph
     {
         float x, y, w, h, pre, post;

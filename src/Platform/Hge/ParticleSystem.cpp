@@ -12,13 +12,14 @@ const float kHalfPi = 1.57079632679f;
 
 uint32_t ReadLe32(const unsigned char* p)
 {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 DWORD ToColor(const hgeColorRGB& c)
 {
-    auto channel = [](float v) -> DWORD {
+    auto channel = [](float v) -> DWORD
+    {
         if (!(v > 0.0f))
             return 0;
         if (v >= 1.0f)
@@ -30,8 +31,8 @@ DWORD ToColor(const hgeColorRGB& c)
 } // namespace
 
 hgeParticleSystem::hgeParticleSystem(const char* filename, hgeSprite* sprite)
-    : info(), m_hge(hgeCreate(HGE_VERSION)), m_age(0.0f), m_emissionResidue(0.0f), m_emitting(false), m_tx(0.0f),
-      m_ty(0.0f), m_updateBoundingBox(false)
+    : info(), m_hge(hgeCreate(HGE_VERSION)), m_age(0.0f), m_emissionResidue(0.0f), m_emitting(false),
+      m_tx(0.0f), m_ty(0.0f), m_updateBoundingBox(false)
 {
     info.sprite = sprite;
     if (!m_hge)
@@ -56,7 +57,8 @@ hgeParticleSystem::hgeParticleSystem(const char* filename, hgeSprite* sprite)
     for (int i = 0; i < 32; ++i)
         field[i] = ReadLe32(bytes + 4 * i);
     bool bad = false;
-    auto real = [&field, &bad](int i) {
+    auto real = [&field, &bad](int i)
+    {
         float v;
         std::memcpy(&v, &field[i], sizeof(v));
         if (!std::isfinite(v))
@@ -101,8 +103,8 @@ hgeParticleSystem::hgeParticleSystem(const char* filename, hgeSprite* sprite)
 }
 
 hgeParticleSystem::hgeParticleSystem(const hgeParticleSystemInfo* psi)
-    : info(), m_hge(hgeCreate(HGE_VERSION)), m_age(0.0f), m_emissionResidue(0.0f), m_emitting(false), m_tx(0.0f),
-      m_ty(0.0f), m_updateBoundingBox(false)
+    : info(), m_hge(hgeCreate(HGE_VERSION)), m_age(0.0f), m_emissionResidue(0.0f), m_emitting(false),
+      m_tx(0.0f), m_ty(0.0f), m_updateBoundingBox(false)
 {
     if (psi)
         info = *psi;
@@ -279,9 +281,11 @@ void hgeParticleSystem::Emit(int count)
 
         // A particle of no lifetime dies at the next update: it needs no deltas.
         const float inv = p.fTerminalAge > 0.0f ? 1.0f / p.fTerminalAge : 0.0f;
-        p.fSize = hge->Random_Float(in.fSizeStart, in.fSizeStart + (in.fSizeEnd - in.fSizeStart) * in.fSizeVar);
+        p.fSize =
+            hge->Random_Float(in.fSizeStart, in.fSizeStart + (in.fSizeEnd - in.fSizeStart) * in.fSizeVar);
         p.fSizeDelta = (in.fSizeEnd - p.fSize) * inv;
-        p.fSpin = hge->Random_Float(in.fSpinStart, in.fSpinStart + (in.fSpinEnd - in.fSpinStart) * in.fSpinVar);
+        p.fSpin =
+            hge->Random_Float(in.fSpinStart, in.fSpinStart + (in.fSpinEnd - in.fSpinStart) * in.fSpinVar);
         p.fSpinDelta = (in.fSpinEnd - p.fSpin) * inv;
         p.fRotation = 0.0f;
 

@@ -50,7 +50,7 @@ struct hgeParticle
 
 class hgeParticleSystem
 {
-public:
+  public:
     // Reads the preset through the engine's loader; a missing file leaves
     // every field 0, a short one the fields it lacks (both logged).
     hgeParticleSystem(const char* filename, hgeSprite* sprite);
@@ -96,7 +96,7 @@ public:
     // The particles' locations after the last Update (when tracking).
     hgeRect* GetBoundingBox(hgeRect* rect) const;
 
-private:
+  private:
     void Emit(int count);
 
     HGE* m_hge;

@@ -9,7 +9,10 @@ void hgeRect::Set(float left, float top, float right, float bottom)
     m_clean = false;
 }
 
-void hgeRect::SetRadius(float x, float y, float r) { Set(x - r, y - r, x + r, y + r); }
+void hgeRect::SetRadius(float x, float y, float r)
+{
+    Set(x - r, y - r, x + r, y + r);
+}
 
 void hgeRect::Encapsulate(float x, float y)
 {
@@ -28,7 +31,10 @@ void hgeRect::Encapsulate(float x, float y)
         y2 = y;
 }
 
-bool hgeRect::TestPoint(float x, float y) const { return x >= x1 && x < x2 && y >= y1 && y < y2; }
+bool hgeRect::TestPoint(float x, float y) const
+{
+    return x >= x1 && x < x2 && y >= y1 && y < y2;
+}
 
 bool hgeRect::Intersect(const hgeRect* rect) const
 {

@@ -4,7 +4,7 @@
 
 class hgeRect
 {
-public:
+  public:
     float x1, y1, x2, y2;
 
     hgeRect() : x1(0.0f), y1(0.0f), x2(0.0f), y2(0.0f), m_clean(true) {}
@@ -26,6 +26,6 @@ public:
     // cleared rectangle meets nothing.
     bool Intersect(const hgeRect* rect) const;
 
-private:
+  private:
     bool m_clean;
 };

@@ -41,7 +41,8 @@ std::vector<std::string> SplitList(const std::string& s)
     for (;;)
     {
         const size_t comma = s.find(',', start);
-        parts.push_back(Trim(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
+        parts.push_back(
+            Trim(s.substr(start, comma == std::string::npos ? std::string::npos : comma - start)));
         if (comma == std::string::npos)
             break;
         start = comma + 1;
@@ -196,7 +197,10 @@ bool ParseMode(const std::string& s, int* out)
     return true;
 }
 
-bool InGroup(int resGroup, int group) { return group == 0 || resGroup == group; }
+bool InGroup(int resGroup, int group)
+{
+    return group == 0 || resGroup == group;
+}
 } // namespace
 
 struct hgeResourceManager::Impl
@@ -466,15 +470,18 @@ void hgeResourceManager::Impl::Parse(const char* data, size_t length)
 
     size_t pos = 0;
     int line = 1;
-    auto skipBlanks = [&]() {
-        while (pos < text.size() && (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n'))
+    auto skipBlanks = [&]()
+    {
+        while (pos < text.size() &&
+               (text[pos] == ' ' || text[pos] == '\t' || text[pos] == '\r' || text[pos] == '\n'))
         {
             if (text[pos] == '\n')
                 ++line;
             ++pos;
         }
     };
-    auto word = [&]() {
+    auto word = [&]()
+    {
         const size_t start = pos;
         while (pos < text.size() && text[pos] != ' ' && text[pos] != '\t' && text[pos] != '\r' &&
                text[pos] != '\n' && text[pos] != '{' && text[pos] != '}')
@@ -534,7 +541,8 @@ void hgeResourceManager::Impl::Parse(const char* data, size_t length)
                     if (eq == std::string::npos)
                         Log("expected 'key = value' in ", keyLine, name + ": " + statement);
                     else
-                        keys.emplace_back(Lower(Trim(statement.substr(0, eq))), Trim(statement.substr(eq + 1)));
+                        keys.emplace_back(Lower(Trim(statement.substr(0, eq))),
+                                          Trim(statement.substr(eq + 1)));
                 }
                 start = i + 1;
             }
@@ -551,15 +559,16 @@ void hgeResourceManager::Impl::Declare(const std::string& type, const std::strin
                                        const std::vector<std::pair<std::string, std::string>>& keys)
 {
     const std::string kind = Lower(type);
-    auto badValue = [&](const std::string& key, const std::string& value) {
-        Log("bad value, key skipped: ", line, name + "." + key + " = " + value);
-    };
+    auto badValue = [&](const std::string& key, const std::string& value)
+    { Log("bad value, key skipped: ", line, name + "." + key + " = " + value); };
     auto unknownKey = [&](const std::string& key) { Log("unknown key skipped: ", line, name + "." + key); };
-    auto duplicate = [&]() {
+    auto duplicate = [&]()
+    {
         Log("duplicate name, later one skipped: ", line, type + " " + name);
         return;
     };
-    auto group = [&](const std::string& key, const std::string& value, int* out) {
+    auto group = [&](const std::string& key, const std::string& value, int* out)
+    {
         if (key != "resgroup")
             return false;
         if (!ParseInt(value, out))
@@ -633,7 +642,8 @@ void hgeResourceManager::Impl::Declare(const std::string& type, const std::strin
             else if (k == "flip")
             {
                 const std::vector<std::string> parts = SplitList(v);
-                good = parts.size() == 2 && ParseBool(parts[0], &r.flip[0]) && ParseBool(parts[1], &r.flip[1]);
+                good =
+                    parts.size() == 2 && ParseBool(parts[0], &r.flip[0]) && ParseBool(parts[1], &r.flip[1]);
             }
             else if (group(k, v, &r.group))
                 ;

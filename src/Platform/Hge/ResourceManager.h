@@ -20,7 +20,7 @@ class hgeStringTable;
 
 class hgeResourceManager
 {
-public:
+  public:
     // Reads the script through the engine's loader; null reads nothing.
     explicit hgeResourceManager(const char* scriptname = 0);
     hgeResourceManager(const hgeResourceManager&) = delete;
@@ -45,7 +45,7 @@ public:
     hgeParticleSystem* GetParticleSystem(const char* name);
     hgeStringTable* GetStringTable(const char* name);
 
-private:
+  private:
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 };

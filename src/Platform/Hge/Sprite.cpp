@@ -23,9 +23,10 @@ hgeSprite::hgeSprite(HTEXTURE tex, float x, float y, float w, float h)
 
 hgeSprite::hgeSprite(const hgeSprite& other)
     : m_hge(hgeCreate(HGE_VERSION)), m_quad(other.m_quad), m_texX(other.m_texX), m_texY(other.m_texY),
-      m_texW(other.m_texW), m_texH(other.m_texH), m_texWidth(other.m_texWidth), m_texHeight(other.m_texHeight),
-      m_width(other.m_width), m_height(other.m_height), m_hotX(other.m_hotX), m_hotY(other.m_hotY),
-      m_flipX(other.m_flipX), m_flipY(other.m_flipY), m_hotFlipX(other.m_hotFlipX), m_hotFlipY(other.m_hotFlipY)
+      m_texW(other.m_texW), m_texH(other.m_texH), m_texWidth(other.m_texWidth),
+      m_texHeight(other.m_texHeight), m_width(other.m_width), m_height(other.m_height), m_hotX(other.m_hotX),
+      m_hotY(other.m_hotY), m_flipX(other.m_flipX), m_flipY(other.m_flipY), m_hotFlipX(other.m_hotFlipX),
+      m_hotFlipY(other.m_hotFlipY)
 {
 }
 
@@ -79,7 +80,10 @@ void hgeSprite::Render(float x, float y)
     Draw();
 }
 
-void hgeSprite::RenderEx(float x, float y, float rot, float hscale) { RenderEx(x, y, rot, hscale, hscale); }
+void hgeSprite::RenderEx(float x, float y, float rot, float hscale)
+{
+    RenderEx(x, y, rot, hscale, hscale);
+}
 
 void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale)
 {
@@ -115,7 +119,10 @@ void hgeSprite::RenderEx(float x, float y, float rot, float hscale, float vscale
     Draw();
 }
 
-void hgeSprite::RenderStretch(float x1, float y1, float x2, float y2) { Render4V(x1, y1, x2, y1, x2, y2, x1, y2); }
+void hgeSprite::RenderStretch(float x1, float y1, float x2, float y2)
+{
+    Render4V(x1, y1, x2, y1, x2, y2, x1, y2);
+}
 
 void hgeSprite::Render4V(float x0, float y0, float x1, float y1, float x2, float y2, float x3, float y3)
 {
@@ -210,9 +217,15 @@ void hgeSprite::SetZ(float z, int i)
         m_quad.v[i].z = z;
 }
 
-DWORD hgeSprite::GetColor(int i) const { return i >= 0 && i < 4 ? m_quad.v[i].col : 0; }
+DWORD hgeSprite::GetColor(int i) const
+{
+    return i >= 0 && i < 4 ? m_quad.v[i].col : 0;
+}
 
-float hgeSprite::GetZ(int i) const { return i >= 0 && i < 4 ? m_quad.v[i].z : 0.0f; }
+float hgeSprite::GetZ(int i) const
+{
+    return i >= 0 && i < 4 ? m_quad.v[i].z : 0.0f;
+}
 
 void hgeSprite::SetFlip(bool bX, bool bY, bool bHotSpot)
 {
@@ -235,7 +248,8 @@ hgeRect* hgeSprite::GetBoundingBox(float x, float y, hgeRect* rect) const
     return rect;
 }
 
-hgeRect* hgeSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale, hgeRect* rect) const
+hgeRect* hgeSprite::GetBoundingBoxEx(float x, float y, float rot, float hscale, float vscale,
+                                     hgeRect* rect) const
 {
     const float left = -m_hotX * hscale;
     const float top = -m_hotY * vscale;

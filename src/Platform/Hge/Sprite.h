@@ -8,7 +8,7 @@ class hgeRect;
 
 class hgeSprite
 {
-public:
+  public:
     // Region (x, y, w, h) of tex; hot spot (0, 0), colour 0xFFFFFFFF, blend
     // BLEND_DEFAULT. Texture 0 counts as a 1 x 1 texture for coordinates.
     hgeSprite(HTEXTURE tex, float x, float y, float w, float h);
@@ -71,7 +71,7 @@ public:
     // coordinates, blend and colours (positions are those of the last draw).
     const hgeQuad& GetQuad() const { return m_quad; }
 
-protected:
+  protected:
     void UpdateTexCoords();
     void Draw();
 

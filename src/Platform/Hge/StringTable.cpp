@@ -4,7 +4,10 @@
 
 namespace
 {
-bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 } // namespace
 
 hgeStringTable::hgeStringTable(const char* filename) : m_hge(hgeCreate(HGE_VERSION)), m_loaded(false)
@@ -73,7 +76,8 @@ void hgeStringTable::Parse(const char* filename, const char* data, size_t length
             ++q;
         if (q == stop || *q != '"')
         {
-            m_hge->System_Log("String table %s, line %d: text must be quoted, skipped.", filename, lineNumber);
+            m_hge->System_Log("String table %s, line %d: text must be quoted, skipped.", filename,
+                              lineNumber);
             continue;
         }
         ++q;
@@ -113,14 +117,14 @@ void hgeStringTable::Parse(const char* filename, const char* data, size_t length
         }
         if (!closed)
         {
-            m_hge->System_Log("String table %s, line %d: text of %s is not closed, skipped.", filename, lineNumber,
-                              key.c_str());
+            m_hge->System_Log("String table %s, line %d: text of %s is not closed, skipped.", filename,
+                              lineNumber, key.c_str());
             continue;
         }
         if (key.size() > HGESTRINGTABLE_MAXKEY)
         {
-            m_hge->System_Log("String table %s, line %d: key %.63s... is too long and cannot be stored.", filename,
-                              lineNumber, key.c_str());
+            m_hge->System_Log("String table %s, line %d: key %.63s... is too long and cannot be stored.",
+                              filename, lineNumber, key.c_str());
             continue;
         }
         // The first entry of a key wins.

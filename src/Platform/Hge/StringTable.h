@@ -13,7 +13,7 @@
 
 class hgeStringTable
 {
-public:
+  public:
     // Through the engine's loader; a missing or unreadable file gives an
     // empty table (logged).
     explicit hgeStringTable(const char* filename);
@@ -28,7 +28,7 @@ public:
     bool IsLoaded() const { return m_loaded; }
     size_t GetCount() const { return m_texts.size(); }
 
-private:
+  private:
     void Parse(const char* filename, const char* data, size_t length);
 
     HGE* m_hge;

@@ -5,7 +5,7 @@
 
 class hgeVector
 {
-public:
+  public:
     float x, y;
 
     hgeVector() : x(0.0f), y(0.0f) {}
@@ -54,4 +54,7 @@ public:
     hgeVector& Rotate(float a);
 };
 
-inline hgeVector operator*(float s, const hgeVector& v) { return v * s; }
+inline hgeVector operator*(float s, const hgeVector& v)
+{
+    return v * s;
+}

@@ -66,6 +66,9 @@ void Printf(const char* format, ...)
     Write(line);
 }
 
-void Console(const std::string& line) { std::fprintf(stderr, "%s\n", line.c_str()); }
+void Console(const std::string& line)
+{
+    std::fprintf(stderr, "%s\n", line.c_str());
+}
 } // namespace logging
 } // namespace platform

@@ -60,8 +60,7 @@ float PolygonEdgeDistance(SPoint p, const SPoint* poly, int n)
 }
 
 // A picture is a colour at every point; pixels average kSamples^2 points.
-template <typename Paint>
-SCursorImage Rasterise(int hotX, int hotY, Paint paint)
+template <typename Paint> SCursorImage Rasterise(int hotX, int hotY, Paint paint)
 {
     SCursorImage image;
     image.width = kSize;
@@ -90,11 +89,10 @@ SCursorImage Rasterise(int hotX, int hotY, Paint paint)
             if (a > 0)
             {
                 // Back from premultiplied sums to straight alpha.
-                const auto channel = [](float v) {
-                    return static_cast<uint32_t>(std::lround(std::max(0.0f, std::min(1.0f, v)) * 255.0f));
-                };
-                pixel = channel(a / (kSamples * kSamples)) << 24 | channel(r / a) << 16 | channel(g / a) << 8 |
-                        channel(b / a);
+                const auto channel = [](float v)
+                { return static_cast<uint32_t>(std::lround(std::max(0.0f, std::min(1.0f, v)) * 255.0f)); };
+                pixel = channel(a / (kSamples * kSamples)) << 24 | channel(r / a) << 16 |
+                        channel(g / a) << 8 | channel(b / a);
             }
             image.argb[y * kSize + x] = pixel;
         }
@@ -107,25 +105,27 @@ SCursorImage Rasterise(int hotX, int hotY, Paint paint)
 SCursorImage MakeArrow(float angle)
 {
     // Pointing along +x around the origin.
-    static const SPoint kShape[] = {{14, 0},     {2, 9},      {2, 3.5f}, {-13, 3.5f},
+    static const SPoint kShape[] = {{14, 0},      {2, 9},     {2, 3.5f}, {-13, 3.5f},
                                     {-13, -3.5f}, {2, -3.5f}, {2, -9}};
     const int n = sizeof(kShape) / sizeof(kShape[0]);
     const float c = std::cos(angle), s = std::sin(angle);
     const float centre = kSize / 2.0f;
     const int hotX = std::max(0, std::min(kSize - 1, static_cast<int>(centre + 14 * c)));
     const int hotY = std::max(0, std::min(kSize - 1, static_cast<int>(centre + 14 * s)));
-    return Rasterise(hotX, hotY, [&](SPoint p) {
-        // Into the arrow's own frame (the inverse rotation).
-        const float dx = p.x - centre, dy = p.y - centre;
-        const SPoint q = {dx * c + dy * s, -dx * s + dy * c};
-        const bool inside = InsidePolygon(q, kShape, n);
-        const float edge = PolygonEdgeDistance(q, kShape, n);
-        if (inside && edge >= 1.0f)
-            return kWhite;
-        if (inside || edge < 1.0f)
-            return kBlack;
-        return kClear;
-    });
+    return Rasterise(hotX, hotY,
+                     [&](SPoint p)
+                     {
+                         // Into the arrow's own frame (the inverse rotation).
+                         const float dx = p.x - centre, dy = p.y - centre;
+                         const SPoint q = {dx * c + dy * s, -dx * s + dy * c};
+                         const bool inside = InsidePolygon(q, kShape, n);
+                         const float edge = PolygonEdgeDistance(q, kShape, n);
+                         if (inside && edge >= 1.0f)
+                             return kWhite;
+                         if (inside || edge < 1.0f)
+                             return kBlack;
+                         return kClear;
+                     });
 }
 
 SColor Glass(SPoint p, SPoint lens, float radius, SColor rim, SColor handle)
@@ -153,29 +153,37 @@ SColor Glass(SPoint p, SPoint lens, float radius, SColor rim, SColor handle)
 SCursorImage MakeGlass()
 {
     const SPoint lens = {12.5f, 12.5f};
-    return Rasterise(12, 12, [&](SPoint p) {
-        return Glass(p, lens, 9.5f, SColor{0.85f, 0.85f, 0.9f, 1}, SColor{0.45f, 0.28f, 0.12f, 1});
-    });
+    return Rasterise(
+        12, 12,
+        [&](SPoint p) {
+            return Glass(p, lens, 9.5f, SColor{0.85f, 0.85f, 0.9f, 1}, SColor{0.45f, 0.28f, 0.12f, 1});
+        });
 }
 
 // The game icon: a gold glass on a rounded dark-teal tile.
 SCursorImage MakeIcon()
 {
     const SPoint lens = {13.0f, 13.0f};
-    return Rasterise(0, 0, [&](SPoint p) {
-        const SColor g = Glass(p, lens, 8.5f, SColor{0.95f, 0.78f, 0.25f, 1}, SColor{0.95f, 0.78f, 0.25f, 1});
-        if (g.a >= 1.0f)
-            return g;
-        // Rounded square tile, corner radius 6.
-        const float cx = std::max(6.0f, std::min(26.0f, p.x)), cy = std::max(6.0f, std::min(26.0f, p.y));
-        const float ex = p.x - cx, ey = p.y - cy;
-        const bool tile = ex * ex + ey * ey <= 36.0f && p.x >= 0.5f && p.y >= 0.5f && p.x <= 31.5f && p.y <= 31.5f;
-        if (!tile)
-            return g;
-        const SColor base = {0.05f, 0.28f, 0.32f, 1};
-        // The see-through lens over the tile.
-        return SColor{base.r + (g.r - base.r) * g.a, base.g + (g.g - base.g) * g.a, base.b + (g.b - base.b) * g.a, 1};
-    });
+    return Rasterise(0, 0,
+                     [&](SPoint p)
+                     {
+                         const SColor g = Glass(p, lens, 8.5f, SColor{0.95f, 0.78f, 0.25f, 1},
+                                                SColor{0.95f, 0.78f, 0.25f, 1});
+                         if (g.a >= 1.0f)
+                             return g;
+                         // Rounded square tile, corner radius 6.
+                         const float cx = std::max(6.0f, std::min(26.0f, p.x)),
+                                     cy = std::max(6.0f, std::min(26.0f, p.y));
+                         const float ex = p.x - cx, ey = p.y - cy;
+                         const bool tile = ex * ex + ey * ey <= 36.0f && p.x >= 0.5f && p.y >= 0.5f &&
+                                           p.x <= 31.5f && p.y <= 31.5f;
+                         if (!tile)
+                             return g;
+                         const SColor base = {0.05f, 0.28f, 0.32f, 1};
+                         // The see-through lens over the tile.
+                         return SColor{base.r + (g.r - base.r) * g.a, base.g + (g.g - base.g) * g.a,
+                                       base.b + (g.b - base.b) * g.a, 1};
+                     });
 }
 
 std::map<int, SCursorImage> BuildImages()

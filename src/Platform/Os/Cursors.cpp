@@ -14,9 +14,9 @@
 struct HCURSOR__
 {
     int id;
-    bool system;         // an SDL system cursor rather than an embedded image
-    SDL_Cursor* sdl;     // null: not made (yet), the default cursor shows
-    bool tried;          // creation was attempted while video ran
+    bool system;     // an SDL system cursor rather than an embedded image
+    SDL_Cursor* sdl; // null: not made (yet), the default cursor shows
+    bool tried;      // creation was attempted while video ran
 };
 
 namespace platform
@@ -76,16 +76,16 @@ void Make(HCURSOR__* cursor)
     cursor->tried = true;
     if (cursor->system)
     {
-        cursor->sdl = SDL_CreateSystemCursor(cursor->id == IDC_HAND ? SDL_SYSTEM_CURSOR_HAND
-                                                                     : SDL_SYSTEM_CURSOR_ARROW);
+        cursor->sdl =
+            SDL_CreateSystemCursor(cursor->id == IDC_HAND ? SDL_SYSTEM_CURSOR_HAND : SDL_SYSTEM_CURSOR_ARROW);
         return;
     }
     const SCursorImage* image = FindEmbeddedImage(cursor->id);
     if (image == nullptr)
         return;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(image->argb.data()), image->width, image->height, 32, image->width * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->argb.data()), image->width,
+                                           image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
         return;
     cursor->sdl = SDL_CreateColorCursor(surface, image->hotX, image->hotY);
@@ -163,9 +163,9 @@ bool SetWindowIcon(SDL_Window* window, int id)
     const SCursorImage* image = id == IDI_GAME_ICON ? FindEmbeddedImage(id) : nullptr;
     if (window == nullptr || image == nullptr)
         return false;
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<uint32_t*>(image->argb.data()), image->width, image->height, 32, image->width * 4,
-        SDL_PIXELFORMAT_ARGB8888);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(image->argb.data()), image->width,
+                                           image->height, 32, image->width * 4, SDL_PIXELFORMAT_ARGB8888);
     if (surface == nullptr)
     {
         platform::logging::Printf("Window icon: %s", SDL_GetError());

@@ -9,10 +9,10 @@ namespace os
 namespace
 {
 // CP1252 0x80-0x9F; 0 marks the five undefined codes.
-const uint16_t kHighTable[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+const uint16_t kHighTable[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                 0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                 0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 void AppendUtf8(std::string& out, uint32_t cp)
 {
@@ -109,8 +109,7 @@ std::string Utf8ToCp1252(const std::string& s)
             continue;
         }
         int got = 1;
-        while (got < length && i + got < n &&
-               (static_cast<unsigned char>(s[i + got]) & 0xC0) == 0x80)
+        while (got < length && i + got < n && (static_cast<unsigned char>(s[i + got]) & 0xC0) == 0x80)
         {
             cp = (cp << 6) | (static_cast<unsigned char>(s[i + got]) & 0x3F);
             ++got;

@@ -185,7 +185,7 @@ bool Load(const std::string& file, SStore& store)
         if (store.sections.empty() || eq == std::string::npos)
         {
             platform::logging::Printf("Registry: %s line %d is not name=value; kept as it is", file.c_str(),
-                         lineNumber);
+                                      lineNumber);
             SLine raw;
             raw.raw = true;
             raw.text = line;

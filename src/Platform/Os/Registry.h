@@ -11,7 +11,7 @@ namespace os
 {
 class CRegistryKey
 {
-public:
+  public:
     CRegistryKey() = default;
     // Opens the key, creating it when missing.
     explicit CRegistryKey(const std::string& path);
@@ -33,7 +33,7 @@ public:
     // The store's file ("" when DataHome() is "").
     static std::string StoreFile();
 
-private:
+  private:
     std::string m_path;
     bool m_open = false;
     bool m_created = false;

@@ -68,12 +68,15 @@ bool Spawn(const std::vector<std::string>& args)
     }
     // Reaped on a thread of its own, so no zombie is left and the game's
     // SIGCHLD handling stays as it was.
-    std::thread([pid]() {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+    std::thread(
+        [pid]()
         {
-        }
-    }).detach();
+            int status = 0;
+            while (::waitpid(pid, &status, 0) < 0 && errno == EINTR)
+            {
+            }
+        })
+        .detach();
     return true;
 }
 } // namespace
@@ -106,7 +109,7 @@ bool OpenUrl(const std::string& url)
             if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
                 c = '?'; // keep the log one line
         platform::logging::Printf("Open URL: refused \"%s\" (only plain http:// and https:// links open)",
-                     shown.c_str());
+                                  shown.c_str());
         return false;
     }
     const std::vector<std::string> args = {"xdg-open", url};

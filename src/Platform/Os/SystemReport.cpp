@@ -267,8 +267,8 @@ SSystemReport GetSystemReport(const std::string& videoAdapter)
     struct utsname names;
     std::memset(&names, 0, sizeof(names));
     if (::uname(&names) == 0)
-        report.system = LinuxSystemDescription(ReadText("/etc/os-release"), names.sysname, names.release,
-                                               names.machine);
+        report.system =
+            LinuxSystemDescription(ReadText("/etc/os-release"), names.sysname, names.release, names.machine);
     else
         report.system = LinuxSystemDescription(ReadText("/etc/os-release"), "", "", "");
 

@@ -38,15 +38,15 @@ std::string LanguageDescription(const std::string& localeName);
 // A Windows version record and the few registry facts the description reads.
 struct SWindowsVersion
 {
-    bool queryFailed = false;   // neither version query worked
-    bool extended = true;       // the extended structure was read
-    uint32_t platformId = 2;    // 0 Win32s, 1 Windows 95 family, 2 NT family
+    bool queryFailed = false; // neither version query worked
+    bool extended = true;     // the extended structure was read
+    uint32_t platformId = 2;  // 0 Win32s, 1 Windows 95 family, 2 NT family
     uint32_t major = 0;
     uint32_t minor = 0;
     uint32_t build = 0;
-    std::string servicePack;    // CSD text, e.g. "Service Pack 3"
+    std::string servicePack; // CSD text, e.g. "Service Pack 3"
     uint32_t suiteMask = 0;
-    int productType = 1;        // 1 workstation, 2 domain controller, 3 server
+    int productType = 1;             // 1 workstation, 2 domain controller, 3 server
     bool productTypeReadable = true; // plain structure only: the ProductType registry value
     std::string productTypeValue;    // "WINNT", "LANMANNT", "SERVERNT"
     bool hotfixQ246009 = false;      // NT 4 SP6a marker key present
@@ -57,6 +57,9 @@ std::string OsDescription(const SWindowsVersion& version);
 std::string HexWord(uint32_t n);
 
 // This platform never reports a Windows version of 6 or more.
-inline bool IsVistaOrLater() { return false; }
+inline bool IsVistaOrLater()
+{
+    return false;
+}
 } // namespace os
 } // namespace platform

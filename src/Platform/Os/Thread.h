@@ -14,7 +14,7 @@ namespace os
 {
 class CThread
 {
-public:
+  public:
     enum EResult
     {
         THREAD_OK = 0,
@@ -46,11 +46,11 @@ public:
     // How many CThread bodies are running now.
     static int RunningCount();
 
-protected:
+  protected:
     // The body when Start is given none.
     virtual void Thread() {}
 
-private:
+  private:
     void Run(std::function<void()> body);
     void Join();
 

@@ -16,6 +16,7 @@ struct SWallpaperResult
 // "Control Panel\Desktop". The player's own folders are never written: a user's
 // picture of the same name stays as it is. A missing file does nothing and gives
 // false.
-bool ApplyWallpaper(const std::string& sourceFile, const std::string& folder, SWallpaperResult* result = nullptr);
+bool ApplyWallpaper(const std::string& sourceFile, const std::string& folder,
+                    SWallpaperResult* result = nullptr);
 } // namespace os
 } // namespace platform

@@ -15,7 +15,7 @@ namespace render
 {
 class CBandPool
 {
-public:
+  public:
     CBandPool() = default;
     ~CBandPool();
     CBandPool(const CBandPool&) = delete;
@@ -28,7 +28,7 @@ public:
     void Start(std::function<void()> job);
     void Wait();
 
-private:
+  private:
     void Stop();
     void WorkerLoop(uint64_t seen);
 

@@ -11,14 +11,14 @@ namespace render
 {
 class CFramebuffer
 {
-public:
+  public:
     void Resize(int width, int height); // fills black 0xFF000000; negative sizes count as 0
     int Width() const { return m_width; }
     int Height() const { return m_height; }
     DWORD* Pixels() { return m_pixels.data(); }
     const DWORD* Pixels() const { return m_pixels.data(); }
 
-private:
+  private:
     int m_width = 0, m_height = 0;
     std::vector<DWORD> m_pixels;
 };

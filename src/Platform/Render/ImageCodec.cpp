@@ -62,7 +62,7 @@ bool DecodeStb(const unsigned char* data, size_t size, CImage& out)
         return false;
     }
     std::unique_ptr<stbi_uc, void (*)(void*)> rgba(stbi_load_from_memory(data, int(size), &w, &h, &comp, 4),
-                                                     stbi_image_free);
+                                                   stbi_image_free);
     if (!rgba || !SizeAllowed(w, h))
     {
         LogError("could not decode image (%s)", rgba ? "size out of range" : stbi_failure_reason());
@@ -254,12 +254,18 @@ const char* ImageFormatName(EImageFormat format)
 {
     switch (format)
     {
-    case EImageFormat::Png: return "PNG";
-    case EImageFormat::Jpeg: return "JPEG";
-    case EImageFormat::Dds: return "DDS";
-    case EImageFormat::Bmp: return "BMP";
-    case EImageFormat::Tga: return "TGA";
-    case EImageFormat::Unknown: break;
+    case EImageFormat::Png:
+        return "PNG";
+    case EImageFormat::Jpeg:
+        return "JPEG";
+    case EImageFormat::Dds:
+        return "DDS";
+    case EImageFormat::Bmp:
+        return "BMP";
+    case EImageFormat::Tga:
+        return "TGA";
+    case EImageFormat::Unknown:
+        break;
     }
     return "unknown";
 }
@@ -302,15 +308,21 @@ bool DecodeImage(const void* data, size_t size, CImage& out, const char* name)
     const EImageFormat format = DetectImageFormat(data, size);
     const EImageFormat named = FormatOfName(name);
     if (format != EImageFormat::Unknown && named != EImageFormat::Unknown && named != format)
-        LogWarning("\"%s\" holds %s data; decoded as %s", name, ImageFormatName(format), ImageFormatName(format));
+        LogWarning("\"%s\" holds %s data; decoded as %s", name, ImageFormatName(format),
+                   ImageFormatName(format));
     switch (format)
     {
-    case EImageFormat::Png: return DecodePngData(p, size, out);
-    case EImageFormat::Jpeg: return DecodeJpegData(p, size, out);
-    case EImageFormat::Dds: return DecodeDds(data, size, out);
+    case EImageFormat::Png:
+        return DecodePngData(p, size, out);
+    case EImageFormat::Jpeg:
+        return DecodeJpegData(p, size, out);
+    case EImageFormat::Dds:
+        return DecodeDds(data, size, out);
     case EImageFormat::Bmp:
-    case EImageFormat::Tga: return DecodeStb(p, size, out);
-    case EImageFormat::Unknown: break;
+    case EImageFormat::Tga:
+        return DecodeStb(p, size, out);
+    case EImageFormat::Unknown:
+        break;
     }
     LogError("unsupported image format%s%s%s (PNG, JPEG, DDS, BMP and TGA are read)", name ? " in \"" : "",
              name ? name : "", name ? "\"" : "");
@@ -328,7 +340,8 @@ bool WriteBmp24(const std::string& path, const DWORD* pixels, int width, int hei
     const size_t imageBytes = rowBytes * size_t(height);
     const size_t fileBytes = 54 + imageBytes;
     unsigned char header[54] = {};
-    auto put32 = [&](int at, DWORD v) {
+    auto put32 = [&](int at, DWORD v)
+    {
         for (int i = 0; i < 4; ++i)
             header[at + i] = uint8_t(v >> (8 * i));
     };

@@ -16,14 +16,22 @@ namespace render
 constexpr int kMaxImageSide = 16384;
 constexpr long long kMaxImageTexels = 64ll * 1024 * 1024;
 
-enum class EImageFormat { Unknown, Png, Jpeg, Dds, Bmp, Tga };
+enum class EImageFormat
+{
+    Unknown,
+    Png,
+    Jpeg,
+    Dds,
+    Bmp,
+    Tga
+};
 EImageFormat DetectImageFormat(const void* data, size_t size); // from the content only
 const char* ImageFormatName(EImageFormat format);
 
 // out is untouched on failure. name (optional) is for messages: a file whose
 // ending names another format is decoded by its content, with a warning.
 bool DecodeImage(const void* data, size_t size, CImage& out, const char* name = nullptr);
-bool DecodeDds(const void* data, size_t size, CImage& out);    // the DDS part of DecodeImage
+bool DecodeDds(const void* data, size_t size, CImage& out); // the DDS part of DecodeImage
 
 bool WriteBmp24(const std::string& path, const DWORD* pixels, int width, int height); // screenshots
 bool WritePng(const std::string& path, const DWORD* pixels, int width, int height);   // rgba, 8 bits

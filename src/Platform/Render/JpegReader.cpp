@@ -42,8 +42,8 @@ bool Decode(jpeg_decompress_struct& info, SJpegError& error, const unsigned char
     jpeg_read_header(&info, TRUE);
     if (!ImageSizeAllowed(info.image_width, info.image_height))
     {
-        std::snprintf(error.message, sizeof error.message, "JPEG size %ux%u out of range",
-                      info.image_width, info.image_height);
+        std::snprintf(error.message, sizeof error.message, "JPEG size %ux%u out of range", info.image_width,
+                      info.image_height);
         return false;
     }
     info.out_color_space = JCS_EXT_BGRA; // 0xAARRGGBB words on a little-endian machine

@@ -61,11 +61,13 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     if (!windowed && SDL_GetDisplayBounds(0, &bounds) != 0)
         bounds = SDL_Rect{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool headless = driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
+    const bool headless =
+        driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
     const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
     // Made for OpenGL at once: the renderer would otherwise make the window again.
     if (!headless)
-        m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags | SDL_WINDOW_OPENGL);
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
+                                    flags | SDL_WINDOW_OPENGL);
     if (!m_window)
         m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags);
     if (!m_window)
@@ -169,7 +171,8 @@ bool CPresenter::EnsureTexture(int width, int height)
         return true;
     if (m_texture)
         SDL_DestroyTexture(m_texture);
-    m_texture = SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    m_texture =
+        SDL_CreateTexture(m_renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!m_texture)
     {
         LogError("cannot create the screen texture: %s", SDL_GetError());

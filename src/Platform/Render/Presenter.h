@@ -25,7 +25,7 @@ struct CLetterbox
 
 class CPresenter
 {
-public:
+  public:
     CPresenter() = default;
     ~CPresenter();
     CPresenter(const CPresenter&) = delete;
@@ -40,11 +40,11 @@ public:
     bool IsWindowed() const { return m_windowed; }
     void Present(const CFramebuffer& frame); // also remembered for RePresent
     void PresentBlack();
-    void RePresent(); // expose: show the last frame again
+    void RePresent();                                               // expose: show the last frame again
     void WindowToLogical(int wx, int wy, float& x, float& y) const; // undo the letterbox
     void LogicalToWindow(float x, float y, int& wx, int& wy) const;
 
-private:
+  private:
     CLetterbox Box() const;
     void CoverDisplay(); // a window over the whole display, before it goes full screen
     bool EnsureTexture(int width, int height);

@@ -75,8 +75,8 @@ inline DWORD BlendAlphaScalar(DWORD d, DWORD s, DWORD a)
 inline DWORD BlendAlphaSse(DWORD d, DWORD s, DWORD a)
 {
     const __m128i zero = _mm_setzero_si128();
-    const __m128i sd = _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(s)), _mm_cvtsi32_si128(int(d))),
-                                         zero);
+    const __m128i sd =
+        _mm_unpacklo_epi8(_mm_unpacklo_epi32(_mm_cvtsi32_si128(int(s)), _mm_cvtsi32_si128(int(d))), zero);
     const __m128i w = _mm_unpacklo_epi64(_mm_set1_epi16(short(a)), _mm_set1_epi16(short(255 - a)));
     __m128i x = _mm_mullo_epi16(sd, w);
     x = _mm_add_epi16(_mm_add_epi16(x, _mm_srli_si128(x, 8)), _mm_set1_epi16(128));
@@ -110,8 +110,7 @@ inline DWORD BlendAdd(DWORD d, DWORD s, DWORD a)
     return 0xFF000000u | rb | (g << 8);
 }
 
-template <int M>
-inline DWORD Combine(DWORD t, DWORD c)
+template <int M> inline DWORD Combine(DWORD t, DWORD c)
 {
     if (M == kModNone)
         return t;
@@ -135,8 +134,7 @@ inline DWORD Combine(DWORD t, DWORD c)
     return (a << 24) | (r << 16) | (g << 8) | b;
 }
 
-template <bool Alpha>
-inline void Put(DWORD& d, DWORD src)
+template <bool Alpha> inline void Put(DWORD& d, DWORD src)
 {
     const DWORD a = src >> 24;
     if (a == 0)
@@ -147,8 +145,7 @@ inline void Put(DWORD& d, DWORD src)
         d = BlendAdd(d, src, a);
 }
 
-template <bool Clamp>
-inline int Address(int64_t i, int n)
+template <bool Clamp> inline int Address(int64_t i, int n)
 {
     if (Clamp)
         return i < 0 ? 0 : (i >= n ? n - 1 : int(i));
@@ -169,7 +166,8 @@ inline DWORD Weigh(DWORD t00, DWORD t01, DWORD t10, DWORD t11, DWORD w00, DWORD 
     const DWORD m = 0xFF00FFu;
     const DWORD rb = ((t00 & m) * w00 + (t01 & m) * w01 + (t10 & m) * w10 + (t11 & m) * w11 + 0x800080u) >> 8;
     const DWORD ag = (((t00 >> 8) & m) * w00 + ((t01 >> 8) & m) * w01 + ((t10 >> 8) & m) * w10 +
-                      ((t11 >> 8) & m) * w11 + 0x800080u) >> 8;
+                      ((t11 >> 8) & m) * w11 + 0x800080u) >>
+                     8;
     return (rb & m) | ((ag & m) << 8);
 }
 
@@ -235,8 +233,7 @@ inline DWORD Channel(int64_t c)
 }
 
 // T textured, C constant colour, M modulate, A alpha blend (else additive), K clamp (else wrap).
-template <bool T, bool C, int M, bool A, bool K>
-void DrawSpan(Span& s)
+template <bool T, bool C, int M, bool A, bool K> void DrawSpan(Span& s)
 {
     // Locals, so that stores to the framebuffer do not force reloads of the span.
     DWORD* const d = s.dst;
@@ -269,8 +266,7 @@ void DrawSpan(Span& s)
     }
 }
 
-template <int M, bool A>
-void DrawBlit(DWORD* d, const DWORD* s, int step, int n, DWORD col)
+template <int M, bool A> void DrawBlit(DWORD* d, const DWORD* s, int step, int n, DWORD col)
 {
     if (step)
     {
@@ -311,8 +307,7 @@ RENDER_AVX2_INLINE __m256i Mul255x16(__m256i x, __m256i y)
 }
 
 // Source pixels come unpacked: rb holds b and r, ag holds g and a, one per 16-bit lane.
-template <int M>
-RENDER_AVX2_INLINE void Combine8(__m256i& rb, __m256i& ag, __m256i crb, __m256i cag)
+template <int M> RENDER_AVX2_INLINE void Combine8(__m256i& rb, __m256i& ag, __m256i crb, __m256i cag)
 {
     if (M == kModMul)
     {
@@ -329,8 +324,7 @@ RENDER_AVX2_INLINE void Combine8(__m256i& rb, __m256i& ag, __m256i crb, __m256i 
 }
 
 // Put<A> on eight pixels: alpha 0 keeps the destination, alpha blend or additive otherwise.
-template <bool A>
-RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i ag)
+template <bool A> RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i ag)
 {
     const __m256i m = _mm256_set1_epi32(0x00FF00FF);
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
@@ -342,8 +336,10 @@ RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i ag)
         const __m256i ia2 = _mm256_sub_epi16(_mm256_set1_epi16(255), a2);
         const __m256i drb = _mm256_and_si256(d, m), dag = _mm256_and_si256(_mm256_srli_epi32(d, 8), m);
         const __m256i half = _mm256_set1_epi16(128);
-        __m256i xrb = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(rb, a2), _mm256_mullo_epi16(drb, ia2)), half);
-        __m256i xag = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(ag, a2), _mm256_mullo_epi16(dag, ia2)), half);
+        __m256i xrb = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(rb, a2), _mm256_mullo_epi16(drb, ia2)), half);
+        __m256i xag = _mm256_add_epi16(
+            _mm256_add_epi16(_mm256_mullo_epi16(ag, a2), _mm256_mullo_epi16(dag, ia2)), half);
         xrb = _mm256_srli_epi16(_mm256_add_epi16(xrb, _mm256_srli_epi16(xrb, 8)), 8);
         xag = _mm256_srli_epi16(_mm256_add_epi16(xag, _mm256_srli_epi16(xag, 8)), 8);
         out = _mm256_or_si256(_mm256_or_si256(xrb, _mm256_slli_epi32(xag, 8)), opaque);
@@ -357,8 +353,7 @@ RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i ag)
 }
 
 // Address<K> per lane, for wrap within one period either side.
-template <bool K>
-RENDER_AVX2_INLINE __m256i Address8(__m256i i, __m256i n)
+template <bool K> RENDER_AVX2_INLINE __m256i Address8(__m256i i, __m256i n)
 {
     const __m256i last = _mm256_sub_epi32(n, _mm256_set1_epi32(1));
     if (K)
@@ -373,16 +368,16 @@ RENDER_AVX2_INLINE __m256i Dup16(__m256i w)
 }
 
 // Weigh on two channels per texel, one per 16-bit lane: the weights add to 256, so no lane carries.
-RENDER_AVX2_INLINE __m256i Weigh8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i w00, __m256i w01,
-                                  __m256i w10, __m256i w11)
+RENDER_AVX2_INLINE __m256i Weigh8(__m256i t00, __m256i t01, __m256i t10, __m256i t11, __m256i w00,
+                                  __m256i w01, __m256i w10, __m256i w11)
 {
-    const __m256i x = _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t00, w00), _mm256_mullo_epi16(t01, w01)),
-                                       _mm256_add_epi16(_mm256_mullo_epi16(t10, w10), _mm256_mullo_epi16(t11, w11)));
+    const __m256i x =
+        _mm256_add_epi16(_mm256_add_epi16(_mm256_mullo_epi16(t00, w00), _mm256_mullo_epi16(t01, w01)),
+                         _mm256_add_epi16(_mm256_mullo_epi16(t10, w10), _mm256_mullo_epi16(t11, w11)));
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(0x80)), 8);
 }
 
-template <int M, bool A, bool K>
-RENDER_AVX2 void DrawSpan(Span& s)
+template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
 {
     DWORD* const d = s.dst;
     const int n = s.n;
@@ -403,7 +398,8 @@ RENDER_AVX2 void DrawSpan(Span& s)
         const __m256i width = _mm256_set1_epi32(tex.w), height = _mm256_set1_epi32(tex.h);
         const __m256i m = _mm256_set1_epi32(0x00FF00FF), low = _mm256_set1_epi32(255);
         const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
-        const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)), cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
+        const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)),
+                      cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
         const uint64_t lastX = uint64_t(tex.w - 1), lastY = uint64_t(tex.h - 1);
         const int* const p00 = reinterpret_cast<const int*>(tex.p);
         const int* const p10 = p00 + tex.w;
@@ -427,7 +423,8 @@ RENDER_AVX2 void DrawSpan(Span& s)
                                uint64_t(fv0 >> 8) < lastY && uint64_t(fv7 >> 8) < lastY;
             // Outside the interior: 32-bit lanes, and for wrap at most one period either side.
             auto fits = [](int64_t f) { return f > -kFit && f < kFit; };
-            auto nearby = [](int64_t f, int size) { return (f >> 8) >= -size && (f >> 8) < 2 * int64_t(size) - 1; };
+            auto nearby = [](int64_t f, int size)
+            { return (f >> 8) >= -size && (f >> 8) < 2 * int64_t(size) - 1; };
             if (!inner && !(fits(fu0) && fits(fu7) && fits(fv0) && fits(fv7) &&
                             (K || (nearby(fu0, tex.w) && nearby(fu7, tex.w) && nearby(fv0, tex.h) &&
                                    nearby(fv7, tex.h)))))
@@ -475,11 +472,13 @@ RENDER_AVX2 void DrawSpan(Span& s)
                 t10 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y1, x0), 4);
                 t11 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y1, x1), 4);
             }
-            if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11)), alphas))
+            if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11)),
+                                   alphas))
                 continue; // all transparent
             const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi16(wx, wy), 8);
             const __m256i w01 = _mm256_sub_epi32(wx, w11), w10 = _mm256_sub_epi32(wy, w11);
-            const __m256i w00 = _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(256), w11), _mm256_add_epi32(wx, wy));
+            const __m256i w00 =
+                _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(256), w11), _mm256_add_epi32(wx, wy));
             const __m256i k00 = Dup16(w00), k01 = Dup16(w01), k10 = Dup16(w10), k11 = Dup16(w11);
             __m256i rb = Weigh8(_mm256_and_si256(t00, m), _mm256_and_si256(t01, m), _mm256_and_si256(t10, m),
                                 _mm256_and_si256(t11, m), k00, k01, k10, k11);
@@ -505,8 +504,7 @@ RENDER_AVX2 void DrawSpan(Span& s)
         Put<A>(d[i], Combine<M>(Sample<K>(tex, u, v), col));
 }
 
-template <int M, bool A>
-RENDER_AVX2 void DrawBlit(DWORD* d, const DWORD* s, int step, int n, DWORD col)
+template <int M, bool A> RENDER_AVX2 void DrawBlit(DWORD* d, const DWORD* s, int step, int n, DWORD col)
 {
     if (!step)
     {
@@ -515,7 +513,8 @@ RENDER_AVX2 void DrawBlit(DWORD* d, const DWORD* s, int step, int n, DWORD col)
     }
     const __m256i m = _mm256_set1_epi32(0x00FF00FF);
     const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)), cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
+    const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)),
+                  cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
     int i = 0;
     for (; i + 8 <= n; i += 8)
     {
@@ -558,18 +557,15 @@ inline std::atomic<int>& PathSetting()
 
 namespace pick
 {
-template <bool T, bool C, int M, bool A>
-SpanFn K(bool k)
+template <bool T, bool C, int M, bool A> SpanFn K(bool k)
 {
     return k ? &DrawSpan<T, C, M, A, true> : &DrawSpan<T, C, M, A, false>;
 }
-template <bool T, bool C, int M>
-SpanFn A(bool a, bool k)
+template <bool T, bool C, int M> SpanFn A(bool a, bool k)
 {
     return a ? K<T, C, M, true>(k) : K<T, C, M, false>(k);
 }
-template <bool T, bool C>
-SpanFn M(int m, bool a, bool k)
+template <bool T, bool C> SpanFn M(int m, bool a, bool k)
 {
     switch (m)
     {
@@ -589,13 +585,19 @@ inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, boo
     if (textured && constColour && PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
     {
         if (mod == kModAdd)
-            return alpha ? (clamp ? &avx2::DrawSpan<kModAdd, true, true> : &avx2::DrawSpan<kModAdd, true, false>)
-                         : (clamp ? &avx2::DrawSpan<kModAdd, false, true> : &avx2::DrawSpan<kModAdd, false, false>);
+            return alpha ? (clamp ? &avx2::DrawSpan<kModAdd, true, true>
+                                  : &avx2::DrawSpan<kModAdd, true, false>)
+                         : (clamp ? &avx2::DrawSpan<kModAdd, false, true>
+                                  : &avx2::DrawSpan<kModAdd, false, false>);
         if (mod == kModMul)
-            return alpha ? (clamp ? &avx2::DrawSpan<kModMul, true, true> : &avx2::DrawSpan<kModMul, true, false>)
-                         : (clamp ? &avx2::DrawSpan<kModMul, false, true> : &avx2::DrawSpan<kModMul, false, false>);
-        return alpha ? (clamp ? &avx2::DrawSpan<kModNone, true, true> : &avx2::DrawSpan<kModNone, true, false>)
-                     : (clamp ? &avx2::DrawSpan<kModNone, false, true> : &avx2::DrawSpan<kModNone, false, false>);
+            return alpha ? (clamp ? &avx2::DrawSpan<kModMul, true, true>
+                                  : &avx2::DrawSpan<kModMul, true, false>)
+                         : (clamp ? &avx2::DrawSpan<kModMul, false, true>
+                                  : &avx2::DrawSpan<kModMul, false, false>);
+        return alpha
+                   ? (clamp ? &avx2::DrawSpan<kModNone, true, true> : &avx2::DrawSpan<kModNone, true, false>)
+                   : (clamp ? &avx2::DrawSpan<kModNone, false, true>
+                            : &avx2::DrawSpan<kModNone, false, false>);
     }
 #endif
     if (!textured)

@@ -89,8 +89,11 @@ struct Blit
 // mask for powers of two, else the previous row's residue moved by the change.
 class Wrapper
 {
-public:
-    explicit Wrapper(int64_t period) : m_period(period), m_mask((period & (period - 1)) == 0 ? period - 1 : -1) {}
+  public:
+    explicit Wrapper(int64_t period)
+        : m_period(period), m_mask((period & (period - 1)) == 0 ? period - 1 : -1)
+    {
+    }
     int64_t operator()(int64_t value)
     {
         if (m_mask >= 0)
@@ -111,7 +114,7 @@ public:
         return r;
     }
 
-private:
+  private:
     int64_t m_period, m_mask;
     int64_t m_last = 0, m_residue = 0;
     bool m_started = false;
@@ -171,7 +174,7 @@ struct CRasterizer::Impl
     CTextureStore& store;
     std::vector<Prim> prims;
     std::vector<int> binStart, binItems; // band b's primitives: binItems[binStart[b] .. binStart[b + 1])
-    int64_t work = 0; // pixels of the batch's bounding boxes, to decide on bands
+    int64_t work = 0;                    // pixels of the batch's bounding boxes, to decide on bands
     bool clamp = false;
     bool clipWhole = true;
     int64_t clipX = 0, clipY = 0, clipW = 0, clipH = 0;
@@ -307,7 +310,8 @@ struct CRasterizer::Impl
         t.refY = int(v[0].y >> kSubBits);
         const double offX = t.refX + 0.5 - x0, offY = t.refY + 0.5 - y0;
         auto plane = [&](double f0, double f1, double f2, int bits, double limit, int64_t& base, int64_t& gx,
-                         int64_t& gy) {
+                         int64_t& gy)
+        {
             const double ddx = ClampD(((f1 - f0) * ey2 - (f2 - f0) * ey1) / det, -kMaxGradient, kMaxGradient);
             const double ddy = ClampD(((f2 - f0) * ex1 - (f1 - f0) * ex2) / det, -kMaxGradient, kMaxGradient);
             base = ToFixed(f0 + ddx * offX + ddy * offY, bits, limit);
@@ -539,8 +543,8 @@ struct CRasterizer::Impl
                 DWORD* pixels = fb.Pixels();
                 const size_t pitch = size_t(fb.Width());
                 for (int y = ya; y <= yb; ++y)
-                    std::fill(pixels + size_t(y) * pitch + size_t(p.fillX0), pixels + size_t(y) * pitch + size_t(p.fillX1),
-                              p.col);
+                    std::fill(pixels + size_t(y) * pitch + size_t(p.fillX0),
+                              pixels + size_t(y) * pitch + size_t(p.fillX1), p.col);
             }
             else if (p.isBlit)
                 RasterBlit(p, ya, yb, clip, clamp);
@@ -553,7 +557,8 @@ struct CRasterizer::Impl
     void Bin(const Rect& clip, int bands)
     {
         binStart.assign(size_t(bands) + 2, 0);
-        auto range = [&](const Prim& p, int& b0, int& b1) {
+        auto range = [&](const Prim& p, int& b0, int& b1)
+        {
             b0 = (std::max(p.yTop, clip.y0) - clip.y0) / kBandRows;
             b1 = (std::min(p.yBot, clip.y1 - 1) - clip.y0) / kBandRows;
         };
@@ -603,10 +608,12 @@ struct CRasterizer::Impl
         asyncBands = bands;
         nextBand.store(0);
         async = true;
-        pool.Start([this] {
-            for (int b; (b = nextBand.fetch_add(1)) < asyncBands;)
-                RasterBand(asyncClip, b);
-        });
+        pool.Start(
+            [this]
+            {
+                for (int b; (b = nextBand.fetch_add(1)) < asyncBands;)
+                    RasterBand(asyncClip, b);
+            });
     }
 
     void Flush()
@@ -628,10 +635,12 @@ struct CRasterizer::Impl
             {
                 pool.SetWorkers(threads - 1);
                 std::atomic<int> next{0};
-                pool.Run([&] {
-                    for (int b; (b = next.fetch_add(1)) < bands;)
-                        RasterBand(clip, b);
-                });
+                pool.Run(
+                    [&]
+                    {
+                        for (int b; (b = next.fetch_add(1)) < bands;)
+                            RasterBand(clip, b);
+                    });
             }
         }
         prims.clear();
@@ -678,10 +687,12 @@ CRasterizer::CRasterizer(CFramebuffer& target, CTextureStore& textures)
     : m_impl(std::make_unique<Impl>(target, textures))
 {
     Impl* impl = m_impl.get();
-    textures.SetBeforeWriteLock([impl](HTEXTURE tex) {
-        Guard guard(EngineMutex());
-        impl->FlushIfUsing(tex);
-    });
+    textures.SetBeforeWriteLock(
+        [impl](HTEXTURE tex)
+        {
+            Guard guard(EngineMutex());
+            impl->FlushIfUsing(tex);
+        });
 }
 
 CRasterizer::~CRasterizer()

@@ -18,14 +18,14 @@ namespace render
 {
 class CRasterizer
 {
-public:
+  public:
     CRasterizer(CFramebuffer& target, CTextureStore& textures);
     ~CRasterizer();
     CRasterizer(const CRasterizer&) = delete;
     CRasterizer& operator=(const CRasterizer&) = delete;
 
-    void BeginScene(); // resets clipping (whole screen) and transform (identity)
-    void EndScene();   // flushes
+    void BeginScene();       // resets clipping (whole screen) and transform (identity)
+    void EndScene();         // flushes
     void Clear(DWORD color); // fills the clip rectangle, batched like the draws
     void RenderQuad(const hgeQuad& quad);
     void RenderTriple(const hgeTriple& triple);
@@ -56,7 +56,7 @@ public:
 
     struct Impl;
 
-private:
+  private:
     std::unique_ptr<Impl> m_impl;
 };
 } // namespace render

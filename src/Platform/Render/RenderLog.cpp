@@ -12,7 +12,10 @@ namespace render
 {
 namespace
 {
-void Emit(const char* buffer) { logging::Write(buffer, "render"); }
+void Emit(const char* buffer)
+{
+    logging::Write(buffer, "render");
+}
 } // namespace
 void LogError(const char* format, ...)
 {

@@ -15,15 +15,15 @@ namespace render
 {
 class CTextureStore
 {
-public:
+  public:
     CTextureStore() = default;
     CTextureStore(const CTextureStore&) = delete;
     CTextureStore& operator=(const CTextureStore&) = delete;
 
-    HTEXTURE Create(int width, int height);       // zero-filled; 0 for an empty or negative size
+    HTEXTURE Create(int width, int height); // zero-filled; 0 for an empty or negative size
     HTEXTURE Load(const void* data, size_t size, const char* name = nullptr); // decode; 0 when undecodable
-    HTEXTURE Adopt(CImage&& image);               // 0 for an empty or inconsistent image
-    void Free(HTEXTURE tex);                      // 0, unknown, already freed: no-op
+    HTEXTURE Adopt(CImage&& image); // 0 for an empty or inconsistent image
+    void Free(HTEXTURE tex);        // 0, unknown, already freed: no-op
     void FreeAll();
     int Width(HTEXTURE tex) const; // 0 for texture 0 / unknown
     int Height(HTEXTURE tex) const;
@@ -38,7 +38,7 @@ public:
     // can first draw what it has batched with that texture.
     void SetBeforeWriteLock(std::function<void(HTEXTURE)> fn);
 
-private:
+  private:
     struct Entry
     {
         std::unique_ptr<CImage> image; // stable address while batches refer to it

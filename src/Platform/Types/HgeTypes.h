@@ -31,9 +31,9 @@ typedef DWORD HTARGET;
 // ---- geometry ---------------------------------------------------------------
 struct hgeVertex
 {
-    float x, y; // screen position
-    float z;    // ignored
-    DWORD col;  // 0xAARRGGBB
+    float x, y;   // screen position
+    float z;      // ignored
+    DWORD col;    // 0xAARRGGBB
     float tx, ty; // texture coordinates, 0..1 over the texture
 };
 
@@ -70,11 +70,11 @@ struct hgeQuad
 
 struct hgeInputEvent
 {
-    int type;  // INPUT_*
-    int key;   // virtual-key code; 1, 2 or 4 for mouse buttons
-    int flags; // HGEINP_*
-    int chr;   // CP1252 character, 0 when none
-    int wheel; // notches, positive away from the user
+    int type;   // INPUT_*
+    int key;    // virtual-key code; 1, 2 or 4 for mouse buttons
+    int flags;  // HGEINP_*
+    int chr;    // CP1252 character, 0 when none
+    int wheel;  // notches, positive away from the user
     float x, y; // logical screen position of the mouse
 };
 

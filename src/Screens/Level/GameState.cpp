@@ -38,8 +38,8 @@ bool CGameState::CGameStateRecord::HasValue(const std::string& value) const
 const std::string& CGameState::CGameStateRecord::Get(unsigned index) const
 {
     if (index >= m_values.size())
-        throw std::out_of_range("game state record: index " + std::to_string(index) +
-                                " out of range (size " + std::to_string(m_values.size()) + ")");
+        throw std::out_of_range("game state record: index " + std::to_string(index) + " out of range (size " +
+                                std::to_string(m_values.size()) + ")");
     return m_values[index];
 }
 
@@ -69,8 +69,7 @@ CGameState::CGameState(const std::string& path) : m_path(path)
         {
             const XMLElement* state = entry.GetAs<XMLElement>();
             // An entry without a name would come back as a nameless state: skipped.
-            if (state->GetName() == "State" && state->HasAttribute("Name") &&
-                state->HasAttribute("Value"))
+            if (state->GetName() == "State" && state->HasAttribute("Name") && state->HasAttribute("Value"))
                 AddState(state->GetStringAttribute("Name"), state->GetStringAttribute("Value"));
         }
         break; // later "Data" children are ignored
@@ -180,8 +179,7 @@ void CGameState::SetState(const std::string& name, const std::string& value)
         it->second.m_values.front() = value;
 }
 
-void CGameState::SetState(const std::string& name, const std::string& oldValue,
-                          const std::string& newValue)
+void CGameState::SetState(const std::string& name, const std::string& oldValue, const std::string& newValue)
 {
     auto it = m_states.find(name);
     if (it == m_states.end())
@@ -266,7 +264,10 @@ std::string MoveDamagedFileAside(const std::string& path)
     return copy;
 }
 
-std::string BoolToString(bool b) { return b ? "1" : "0"; }
+std::string BoolToString(bool b)
+{
+    return b ? "1" : "0";
+}
 
 bool StringToBool(const std::string& text)
 {

@@ -10,10 +10,10 @@
 
 class CGameState
 {
-public:
+  public:
     class CGameStateRecord
     {
-    public:
+      public:
         void AddValue(const std::string& value) { m_values.push_back(value); }
         bool HasValue(const std::string& value) const;
         unsigned GetSize() const { return static_cast<unsigned>(m_values.size()); }

@@ -12,7 +12,10 @@ namespace
 {
 typedef CGameState::CGameStateRecord Record;
 
-int RecordSize(const Record& record) { return static_cast<int>(record.GetSize()); }
+int RecordSize(const Record& record)
+{
+    return static_cast<int>(record.GetSize());
+}
 
 std::string RecordGet(const Record& record, int index)
 {
@@ -25,35 +28,36 @@ std::string RecordGet(const Record& record, int index)
 bool RegisterGameStateScriptClasses()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
-        CScriptManager* manager = CScriptManager::GetInstance();
-        auto lock = manager->Lock();
-        using namespace luabind;
-        typedef void (CGameState::*SetOne)(const std::string&, const std::string&);
-        typedef void (CGameState::*SetOld)(const std::string&, const std::string&,
-                                           const std::string&);
-        typedef void (CGameState::*RemoveAll)(const std::string&);
-        typedef void (CGameState::*RemoveOne)(const std::string&, const std::string&);
-        module(manager->GetLuaState())[
-            class_<Record>("CGameStateRecord")
-                .def(constructor<>())
-                .def("AddValue", &Record::AddValue)
-                .def("HasValue", &Record::HasValue)
-                .def("GetSize", &RecordSize)
-                .def("Get", &RecordGet),
-            // A store a script makes is saved to its file when the script state releases it.
-            class_<CGameState>("CGameState")
-                .def(constructor<const std::string&>())
-                .def("AddState", &CGameState::AddState)
-                .def("SetState", static_cast<SetOne>(&CGameState::SetState))
-                .def("SetState", static_cast<SetOld>(&CGameState::SetState))
-                .def("HasState", &CGameState::HasState)
-                .def("GetState", &CGameState::GetState)
-                .def("RemoveState", static_cast<RemoveAll>(&CGameState::RemoveState))
-                .def("RemoveState", static_cast<RemoveOne>(&CGameState::RemoveState))
-                .def("Clear", &CGameState::Clear)
-                .def("ClearByPrefix", &CGameState::ClearByPrefix)
-        ];
-    });
+    std::call_once(once,
+                   []
+                   {
+                       CScriptManager* manager = CScriptManager::GetInstance();
+                       auto lock = manager->Lock();
+                       using namespace luabind;
+                       typedef void (CGameState::*SetOne)(const std::string&, const std::string&);
+                       typedef void (CGameState::*SetOld)(const std::string&, const std::string&,
+                                                          const std::string&);
+                       typedef void (CGameState::*RemoveAll)(const std::string&);
+                       typedef void (CGameState::*RemoveOne)(const std::string&, const std::string&);
+                       module(manager->GetLuaState())
+                           [class_<Record>("CGameStateRecord")
+                                .def(constructor<>())
+                                .def("AddValue", &Record::AddValue)
+                                .def("HasValue", &Record::HasValue)
+                                .def("GetSize", &RecordSize)
+                                .def("Get", &RecordGet),
+                            // A store a script makes is saved to its file when the script state releases it.
+                            class_<CGameState>("CGameState")
+                                .def(constructor<const std::string&>())
+                                .def("AddState", &CGameState::AddState)
+                                .def("SetState", static_cast<SetOne>(&CGameState::SetState))
+                                .def("SetState", static_cast<SetOld>(&CGameState::SetState))
+                                .def("HasState", &CGameState::HasState)
+                                .def("GetState", &CGameState::GetState)
+                                .def("RemoveState", static_cast<RemoveAll>(&CGameState::RemoveState))
+                                .def("RemoveState", static_cast<RemoveOne>(&CGameState::RemoveState))
+                                .def("Clear", &CGameState::Clear)
+                                .def("ClearByPrefix", &CGameState::ClearByPrefix)];
+                   });
     return true;
 }

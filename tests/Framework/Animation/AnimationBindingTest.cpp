@@ -12,7 +12,7 @@ namespace
 {
 class AnimationBindingTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -24,8 +24,7 @@ protected:
         ScriptFixture::TearDown();
     }
 
-    template <class T>
-    T* GlobalPointer(const char* name)
+    template <class T> T* GlobalPointer(const char* name)
     {
         auto lock = m_manager->Lock();
         return luabind::object_cast<T*>(luabind::globals(L)[name]);
@@ -38,7 +37,8 @@ protected:
 TEST_F(AnimationBindingTest, ScriptsDriveAnAnimationMadeFromATextureName)
 {
     restest::WritePng(m_temp / "pic.png", 300, 200, restest::Solid(0xFF0000FF));
-    Run("a = CreateAnimationByTextureName('" + (m_temp / "pic.png") + "')\n"
+    Run("a = CreateAnimationByTextureName('" + (m_temp / "pic.png") +
+        "')\n"
         "assert(a:GetWidth() == 300 and a:GetHeight() == 200)\n"
         "assert(a:GetHotX() == 150 and a:GetHotY() == 100)\n"
         "assert(a:GetFrames() == 1 and a:GetSpeed() == 1)\n"
@@ -93,7 +93,8 @@ TEST_F(AnimationBindingTest, ClassesExistWithTheirBasesAndNoConstructors)
     animation.GetFlip(&flipX, &flipY);
     EXPECT_TRUE(flipX && flipY);
 
-    for (const char* construct : {"x = spr()", "x = Animation()", "x = CAnimation()", "x = ZelvoAnimationEffector()"})
+    for (const char* construct :
+         {"x = spr()", "x = Animation()", "x = CAnimation()", "x = ZelvoAnimationEffector()"})
     {
         const size_t before = m_lines.size();
         m_manager->DoString(construct);

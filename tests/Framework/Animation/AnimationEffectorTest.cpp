@@ -56,7 +56,7 @@ class AnimationEffectorTest : public EntityFixture
     }
 
     // Keys on x; then Play.
-    void PlayX(std::initializer_list<std::pair<float, float> > keys, int mode = EModeForward)
+    void PlayX(std::initializer_list<std::pair<float, float>> keys, int mode = EModeForward)
     {
         for (const auto& k : keys)
             m_effector->SetKey(ETrackX, k.first, k.second);

@@ -13,7 +13,7 @@ using namespace restest;
 
 class AnimationTest : public CResourceTest
 {
-protected:
+  protected:
     bool Alive(HTEXTURE tex) { return m_hge->Texture_GetWidth(tex) > 0; }
 
     // The region currently shown (the sprite's view), not frame 0's.
@@ -36,7 +36,7 @@ TEST(ParseColorStringTest, ReadsHexAndDecimalTextsAndNeverAnUnsetValue)
         {"0xFF00FF00", 0xFF00FF00ul},
         {"0x80ffffff", 0x80FFFFFFul}, // lower-case digits
         {"4278190335", 0xFF0000FFul},
-        {"0xFF", 0xFFFul},            // the prefix's x counts as a digit 15
+        {"0xFF", 0xFFFul}, // the prefix's x counts as a digit 15
         {"0x0000000A", 0x0000000Aul},
         {"0x1FF00FF00", 0xFF00FF00ul}, // only eight digits survive
         {"  255 trailing", 255ul},     // leading blanks skipped, stops at a non-digit
@@ -73,8 +73,8 @@ TEST_F(AnimationTest, ChangeTextureRectWrapsIntoTheImage)
     const Case cases[] = {
         {5, 0, -10, 0, 251, 0},
         {250, 10, 10, -20, 4, 118},
-        {0, 0, 512, 256, 0, 0},   // whole turns land on the origin
-        {0, 0, -1e-8f, 0, 0, 0},  // never the image width itself
+        {0, 0, 512, 256, 0, 0},  // whole turns land on the origin
+        {0, 0, -1e-8f, 0, 0, 0}, // never the image width itself
     };
     for (const Case& c : cases)
     {

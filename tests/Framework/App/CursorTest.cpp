@@ -43,8 +43,9 @@ TEST(Cursor, DrawTableByModeAndFlag)
         bool withAnimation;
         int expectX, expectY; // -1: nothing drawn
     } cases[] = {
-        {0, false, true, -1, -1}, {1, false, true, 100, 100}, {1, true, true, 100, 100}, {2, true, true, -1, -1},
-        {3, true, true, -1, -1},  {4, false, true, -1, -1},   {4, true, true, 120, 115}, {1, false, false, -1, -1},
+        {0, false, true, -1, -1},  {1, false, true, 100, 100}, {1, true, true, 100, 100},
+        {2, true, true, -1, -1},   {3, true, true, -1, -1},    {4, false, true, -1, -1},
+        {4, true, true, 120, 115}, {1, false, false, -1, -1},
     };
     for (const auto& c : cases)
     {
@@ -183,21 +184,23 @@ TEST(Cursor, NothingIsDrawnWhileTheWindowIsInactive)
     // One run: each turn starts with the frame of the turn before on the screen.
     namespace test = platform::test;
     bool active = false, inactive = true, activeAgain = false;
-    harness.RunFrames(12, [&](int turn) {
-        test::InjectMouseMove(300, 200);
-        if (turn == 4)
-        {
-            active = drawn();
-            test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-        }
-        if (turn == 7)
-        {
-            inactive = drawn();
-            test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-        }
-        if (turn == 10)
-            activeAgain = drawn();
-    });
+    harness.RunFrames(12,
+                      [&](int turn)
+                      {
+                          test::InjectMouseMove(300, 200);
+                          if (turn == 4)
+                          {
+                              active = drawn();
+                              test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+                          }
+                          if (turn == 7)
+                          {
+                              inactive = drawn();
+                              test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+                          }
+                          if (turn == 10)
+                              activeAgain = drawn();
+                      });
     EXPECT_TRUE(active) << "active: the cursor follows the mouse";
     EXPECT_FALSE(inactive) << "inactive: no cursor image";
     EXPECT_TRUE(activeAgain) << "active again";

@@ -15,7 +15,7 @@ namespace
 {
 class CFailingElement : public CElement
 {
-public:
+  public:
     std::function<bool(int)> m_updateFails;
     std::function<bool(int)> m_renderFails;
     int m_updates = 0;

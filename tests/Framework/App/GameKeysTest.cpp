@@ -26,23 +26,25 @@ TEST(GameKeys, GraveTogglesTheConsoleAndShiftGraveTakesAScreenshot)
     ASSERT_FALSE(console->IsVisible());
 
     bool hiddenAfterShot = false;
-    harness.RunFrames(8, [&](int turn) {
-        if (turn == 2)
-        {
-            platform::test::InjectKeyState(HGEK_SHIFT, true);
-            platform::test::InjectKeyDown(HGEK_GRAVE);
-        }
-        if (turn == 3)
-        {
-            platform::test::InjectKeyUp(HGEK_GRAVE);
-            platform::test::InjectKeyState(HGEK_SHIFT, false);
-        }
-        if (turn == 5)
-        {
-            hiddenAfterShot = !console->IsVisible();
-            platform::test::InjectKeyDown(HGEK_GRAVE);
-        }
-    });
+    harness.RunFrames(8,
+                      [&](int turn)
+                      {
+                          if (turn == 2)
+                          {
+                              platform::test::InjectKeyState(HGEK_SHIFT, true);
+                              platform::test::InjectKeyDown(HGEK_GRAVE);
+                          }
+                          if (turn == 3)
+                          {
+                              platform::test::InjectKeyUp(HGEK_GRAVE);
+                              platform::test::InjectKeyState(HGEK_SHIFT, false);
+                          }
+                          if (turn == 5)
+                          {
+                              hiddenAfterShot = !console->IsVisible();
+                              platform::test::InjectKeyDown(HGEK_GRAVE);
+                          }
+                      });
     EXPECT_TRUE(hiddenAfterShot);
     EXPECT_TRUE(FileThere(harness.SaveFolder() + "shot000.bmp"));
     EXPECT_TRUE(console->IsVisible());

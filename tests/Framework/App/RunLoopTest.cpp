@@ -17,7 +17,7 @@ namespace
 {
 class CEngineFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         platform::test::UseManualClock(0.01);
@@ -81,8 +81,7 @@ TEST_F(CEngineFixture, StopDuringUpdateEndsTheLoopOneFrameLaterAfterItsEvents)
     const long framesBefore = platform::test::FramesRun();
     loop.Run();
     // Frame 2 still handles its input; frame 3 stops without an update.
-    EXPECT_EQ(delegate.calls,
-              (std::vector<std::string>{"start", "update", "update", "event 7", "stop"}));
+    EXPECT_EQ(delegate.calls, (std::vector<std::string>{"start", "update", "update", "event 7", "stop"}));
     EXPECT_EQ(platform::test::FramesRun() - framesBefore, 3);
     EXPECT_FALSE(loop.IsRunning());
     EXPECT_TRUE(g_runLoopStack.empty());
@@ -132,11 +131,16 @@ TEST(InputEvent, KindsFromEngineEvents)
     {
         int type, key, kind;
     } cases[] = {
-        {INPUT_MBUTTONDOWN, HGEK_LBUTTON, InputLeftDown}, {INPUT_MBUTTONUP, HGEK_LBUTTON, InputLeftUp},
-        {INPUT_MBUTTONDOWN, HGEK_RBUTTON, InputRightDown}, {INPUT_MBUTTONUP, HGEK_RBUTTON, InputRightUp},
-        {INPUT_MBUTTONDOWN, HGEK_MBUTTON, InputNone},     {INPUT_MOUSEMOVE, 0, InputMouseMove},
-        {INPUT_MOUSEWHEEL, 0, InputWheel},                {INPUT_KEYDOWN, HGEK_A, InputKeyDown},
-        {INPUT_KEYUP, HGEK_A, InputKeyUp},                {99, 0, InputNone},
+        {INPUT_MBUTTONDOWN, HGEK_LBUTTON, InputLeftDown},
+        {INPUT_MBUTTONUP, HGEK_LBUTTON, InputLeftUp},
+        {INPUT_MBUTTONDOWN, HGEK_RBUTTON, InputRightDown},
+        {INPUT_MBUTTONUP, HGEK_RBUTTON, InputRightUp},
+        {INPUT_MBUTTONDOWN, HGEK_MBUTTON, InputNone},
+        {INPUT_MOUSEMOVE, 0, InputMouseMove},
+        {INPUT_MOUSEWHEEL, 0, InputWheel},
+        {INPUT_KEYDOWN, HGEK_A, InputKeyDown},
+        {INPUT_KEYUP, HGEK_A, InputKeyUp},
+        {99, 0, InputNone},
     };
     for (const SCase& c : cases)
     {
@@ -158,7 +162,7 @@ namespace
 // An element covering a box, recording what reaches it.
 class CBoxElement : public CElement
 {
-public:
+  public:
     CBoxElement(std::vector<std::string>& log, const std::string& name, float x1, float x2, bool consume)
         : m_log(log), m_x1(x1), m_x2(x2), m_consume(consume)
     {
@@ -178,7 +182,7 @@ public:
         return m_consume;
     }
 
-private:
+  private:
     bool Note(const char* what)
     {
         m_log.push_back(GetName() + " " + what);
@@ -226,7 +230,7 @@ TEST(Application, HoverFollowsTheMouseAndClicksBubbleAlongTheChain)
     CInputEvent wheelEvent(wheel);
     app->HandleEvent(app->GetRunLoop(), &wheelEvent); // no element: the application drops it
 
-    EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A down", "behind down", "A leave", "B enter", "B down",
-                                             "B leave"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"A enter", "A down", "behind down", "A leave", "B enter",
+                                             "B down", "B leave"}));
     EXPECT_EQ(app->GetHoveredElement(), nullptr);
 }

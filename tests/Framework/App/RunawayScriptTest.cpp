@@ -15,7 +15,8 @@
 #include <functional>
 #include <string>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 }
@@ -82,8 +83,8 @@ int RunInChild(const std::function<int()>& body, int limitSeconds)
 struct SCase
 {
     const char* what;
-    const char* gameInitTail;   // appended to the entry script
-    const char* runaway;        // run during the third frame, when set
+    const char* gameInitTail; // appended to the entry script
+    const char* runaway;      // run during the third frame, when set
 };
 
 // 0 when the script was stopped and the game closed early and normally.

@@ -113,7 +113,8 @@ TEST(Startup, HtmlLogKeepsFiveEarlierRunsAcrossSevenStarts)
     }
     const std::string html = harness.HtmlLog();
     size_t count = 0;
-    for (size_t at = html.find("Computername: "); at != std::string::npos; at = html.find("Computername: ", at + 1))
+    for (size_t at = html.find("Computername: "); at != std::string::npos;
+         at = html.find("Computername: ", at + 1))
         ++count;
     EXPECT_EQ(count, 6u);
 }
@@ -141,8 +142,8 @@ TEST(Startup, FailedEngineStartLogsTheErrorAndTearsDownCleanly)
     harness.Shutdown();
     const std::vector<std::string> lines = harness.EngineLogLines();
     ExpectInOrder(lines, {"ERORR: Error HGE creating.", "----HINT: StringManager is destroyed.",
-                          "----HINT: EntityManager is destroyed (0).", "----HINT: AudioManager is destroyed (0).",
-                          "----HINT: HGE is destroyed."});
+                          "----HINT: EntityManager is destroyed (0).",
+                          "----HINT: AudioManager is destroyed (0).", "----HINT: HGE is destroyed."});
     EXPECT_LT(FindLine(lines, "----HINT: HGE is created."), 0);
     EXPECT_NE(harness.HtmlLog().find("Error HGE creating."), std::string::npos);
 }
@@ -153,8 +154,8 @@ TEST(Startup, TeardownCountsWhatWasLeaked)
     ASSERT_TRUE(harness.Boot());
     // Neither is handed to its manager, so both outlive the teardown.
     ZelvoFramework::CEntity* entity = new ZelvoFramework::CEntity();
-    ZelvoFramework::CSoundTrack* track =
-        new ZelvoFramework::CSoundTrack("leak", platform::audio::OutputStreamPtr(), harness.App()->GetAudioManager());
+    ZelvoFramework::CSoundTrack* track = new ZelvoFramework::CSoundTrack(
+        "leak", platform::audio::OutputStreamPtr(), harness.App()->GetAudioManager());
     harness.Shutdown();
     const std::vector<std::string> lines = harness.EngineLogLines();
     EXPECT_GE(FindLine(lines, "----HINT: EntityManager is destroyed (1)."), 0);

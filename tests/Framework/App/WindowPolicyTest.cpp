@@ -7,7 +7,8 @@
 #include <fstream>
 #include <sys/stat.h>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -36,19 +37,20 @@ struct SPolicyCase
     bool startWindowed;
     const char* action; // "start", "setwindowed", "altenter", "focus800"
     bool fullScreenAfter;
-    std::vector<std::string> boxes;   // message boxes (before the game is initialised)
+    std::vector<std::string> boxes;    // message boxes (before the game is initialised)
     std::vector<std::string> scripted; // "code:text" handed to the script "DisplayMessage"
     int switchNotices;
 };
 
 // Records what reaches the script "DisplayMessage".
-const char* const kInit = "messages = {}\n"
-                          "function DisplayMessage(caption, text, code) messages[#messages + 1] = code .. ':' .. text end\n"
-                          "function PreloadSounds() end\n"
-                          "function StartApplication() end\n"
-                          "function AppFocusLost() end\n"
-                          "function AppFocusGain() end\n"
-                          "function FullScreenChange() end\n";
+const char* const kInit =
+    "messages = {}\n"
+    "function DisplayMessage(caption, text, code) messages[#messages + 1] = code .. ':' .. text end\n"
+    "function PreloadSounds() end\n"
+    "function StartApplication() end\n"
+    "function AppFocusLost() end\n"
+    "function AppFocusGain() end\n"
+    "function FullScreenChange() end\n";
 
 std::vector<std::string> ScriptedMessages()
 {

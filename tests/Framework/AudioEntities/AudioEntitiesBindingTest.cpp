@@ -13,7 +13,7 @@ namespace
 {
 class AudioEntitiesBindingTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -29,8 +29,7 @@ protected:
         ScriptFixture::TearDown();
     }
 
-    template <class T>
-    T* GlobalPointer(const char* name)
+    template <class T> T* GlobalPointer(const char* name)
     {
         auto lock = m_manager->Lock();
         return luabind::object_cast<T*>(luabind::globals(L)[name]);

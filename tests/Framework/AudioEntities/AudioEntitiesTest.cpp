@@ -15,7 +15,7 @@ namespace
 {
 class AudioEntitiesTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { m_world.SetUp(); }
     void TearDown() override { m_world.TearDown(); }
 

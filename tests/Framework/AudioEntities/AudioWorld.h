@@ -24,20 +24,23 @@
 
 class CAudioWorld
 {
-public:
+  public:
     void SetUp()
     {
         std::string pattern = (std::filesystem::temp_directory_path() /
-                               ("audio-entities-" + std::to_string(getpid()) + "-XXXXXX")).string();
+                               ("audio-entities-" + std::to_string(getpid()) + "-XXXXXX"))
+                                  .string();
         ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         m_dir = pattern;
         m_savedBackend = platform::audio::GetBackend();
-        platform::logging::SetSink([this](const char* source, const std::string& line) {
-            if (source && std::string(source) == "audio")
-                m_log.push_back(line);
-            else
-                platform::logging::ToStderr(source, line);
-        });
+        platform::logging::SetSink(
+            [this](const char* source, const std::string& line)
+            {
+                if (source && std::string(source) == "audio")
+                    m_log.push_back(line);
+                else
+                    platform::logging::ToStderr(source, line);
+            });
         platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
         m_baseEntities = ZelvoFramework::CCountBase::s_instanceCount;
         m_baseTracks = ZelvoFramework::CTrack::s_instanceCount;
@@ -77,15 +80,15 @@ public:
 
     ZelvoFramework::CSoundTrack* AddSound(const char* name, int frames, float volume = 0.999f)
     {
-        EXPECT_TRUE(Audio().CreateSound(name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(),
-                                        volume));
+        EXPECT_TRUE(Audio().CreateSound(
+            name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(), volume));
         return Audio().FindSoundTrack(name);
     }
 
     ZelvoFramework::CMusicTrack* AddMusic(const char* name, int frames, float volume = 0.999f)
     {
-        EXPECT_TRUE(Audio().CreateMusic(name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(),
-                                        volume));
+        EXPECT_TRUE(Audio().CreateMusic(
+            name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(), volume));
         return Audio().FindMusicTrack(name);
     }
 
@@ -103,12 +106,9 @@ public:
         Audio().Update(dt);
     }
 
-    template <class T>
-    static bool IsPlaying(T* track) { return track->GetStream()->isPlaying(); }
-    template <class T>
-    static int Position(T* track) { return track->GetStream()->getPosition(); }
-    template <class T>
-    static float StreamVolume(T* track) { return track->GetStream()->getVolume(); }
+    template <class T> static bool IsPlaying(T* track) { return track->GetStream()->isPlaying(); }
+    template <class T> static int Position(T* track) { return track->GetStream()->getPosition(); }
+    template <class T> static float StreamVolume(T* track) { return track->GetStream()->getVolume(); }
 
     std::string m_dir;
     std::vector<std::string> m_log;

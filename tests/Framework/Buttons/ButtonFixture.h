@@ -16,7 +16,8 @@
 #include "Framework/Script/ScriptManager.h"
 #include "Platform/Hge/ResourceManager.h"
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 

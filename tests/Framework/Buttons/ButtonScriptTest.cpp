@@ -24,8 +24,7 @@ class ButtonScriptTest : public ButtonFixture
         ButtonFixture::TearDown();
     }
 
-    template <class T>
-    T* LastPending() const
+    template <class T> T* LastPending() const
     {
         const std::vector<CEntity*>& pending = m_manager->GetPendingEntities();
         return pending.empty() ? nullptr : dynamic_cast<T*>(pending.back());

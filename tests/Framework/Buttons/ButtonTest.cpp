@@ -38,7 +38,7 @@ class ButtonTest : public ButtonFixture
     // A registered button named "play" at (100, 100) reporting to m_listener,
     // in the manager's entity list.
     CButtonExEntity* MakeButton(const std::string& up = "Up", const std::string& over = "Over",
-                          const std::string& down = "Down")
+                                const std::string& down = "Down")
     {
         CButtonExEntity* b = new CButtonExEntity(up, over, down, "play", &m_listener);
         b->SetXY(100, 100);

@@ -106,7 +106,7 @@ class TextEntityTest : public EntityFixture
     std::string m_fontPath;
     hgeFont* m_font = nullptr;
     HGE* m_hge = nullptr;
-    std::vector<std::unique_ptr<CTextEntity> > m_owned;
+    std::vector<std::unique_ptr<CTextEntity>> m_owned;
 };
 } // namespace
 
@@ -250,8 +250,8 @@ TEST_F(TextEntityTest, WidthIsTheBoxOrTheWidestLineAtTheScreenScale)
     parent.SetScale(2);
     CTextEntity* t = MakeText("AA\nAAA");
     t->AttachTo(&parent);
-    t->SetFontScale(3);  // not counted
-    t->SetTracking(10);  // not counted: the font's own tracking is
+    t->SetFontScale(3); // not counted
+    t->SetTracking(10); // not counted: the font's own tracking is
     EXPECT_FLOAT_EQ(60.0f, t->GetWidth());
     EXPECT_EQ(1.0f, m_font->GetScale()) << "the font's scale is put back";
     t->SetBorderSize(120, 40);

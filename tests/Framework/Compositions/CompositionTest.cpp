@@ -118,8 +118,8 @@ TEST(RenderClipperTest, OutOfRangeRectangleIsSafe)
         {NAN, NAN, 8, 4, 0, 0, 8, 4},
         {NAN, 1, INFINITY, 2, 0, 1, 64, 2},
         {2, 3, huge, huge, 2, 3, 62, 45},
-        {huge, -huge, 10, INFINITY, 0, 0, 0, 0},  // starts beyond the right edge
-        {-huge, 0, huge, 10, 0, 0, 0, 0},         // ends at the left edge
+        {huge, -huge, 10, INFINITY, 0, 0, 0, 0},    // starts beyond the right edge
+        {-huge, 0, huge, 10, 0, 0, 0, 0},           // ends at the left edge
         {NAN, 1e30f, -1e30f, INFINITY, 0, 0, 0, 0}, // below the screen, negative width
     };
     for (const auto& c : cases)
@@ -173,8 +173,8 @@ TEST_F(CompositionFixture, ElementOpacityThresholdAndBlendColour)
         DWORD expected; // whole vertex colour
     } cases[] = {
         {0.009f, false, 0xFF102030}, // not drawn: the copied picture colour, unscaled
-        {0.01f, false, 0x02102030}, // 255 * 0.01 = 2.55, truncated
-        {0.5f, true, 0x40AABBCC},   // alpha 128 * 0.5
+        {0.01f, false, 0x02102030},  // 255 * 0.01 = 2.55, truncated
+        {0.5f, true, 0x40AABBCC},    // alpha 128 * 0.5
         {1.0f, false, 0xFF102030},
     };
     for (const Case& c : cases)
@@ -273,7 +273,8 @@ TEST_F(SequenceFixture, TimedEndWithSpeedStopsThenCallsAction)
     sequence.SetSpeed(2);
     sequence.SetDestroysOnEnd(false);
     bool pausedWhenCalled = false;
-    CRecordingAction* action = new CRecordingAction([&](CCompositionSequence* s) { pausedWhenCalled = s->IsPaused(); });
+    CRecordingAction* action =
+        new CRecordingAction([&](CCompositionSequence* s) { pausedWhenCalled = s->IsPaused(); });
     sequence.SetEndAction(action);
     EXPECT_TRUE(sequence.IsPaused());
     sequence.Play();
@@ -294,7 +295,8 @@ TEST_F(SequenceFixture, DefaultEndCallsActionThenDestroys)
     CCompositionElement* element = AddMover(*sequence, "a");
     sequence->SetDuration(0.5f);
     bool aliveWhenCalled = false;
-    CRecordingAction* action = new CRecordingAction([&](CCompositionSequence* s) { aliveWhenCalled = s->IsAlive(); });
+    CRecordingAction* action =
+        new CRecordingAction([&](CCompositionSequence* s) { aliveWhenCalled = s->IsAlive(); });
     sequence->SetEndAction(action);
     CProbe* holder = Register("holder");
     sequence->AttachTo(holder);
@@ -408,7 +410,7 @@ TEST_F(SequenceFixture, AddElementRefusesDoubleOwnership)
     EXPECT_TRUE(outer.AddElement(inner));
     EXPECT_TRUE(inner->AddElement(element));
 
-    EXPECT_FALSE(outer.AddElement(element)); // held by another sequence
+    EXPECT_FALSE(outer.AddElement(element));  // held by another sequence
     EXPECT_FALSE(inner->AddElement(element)); // already held
     EXPECT_FALSE(outer.AddElement(&outer));
     EXPECT_FALSE(inner->AddElement(&outer)); // would hold its own holder

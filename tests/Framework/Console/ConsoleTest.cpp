@@ -50,7 +50,7 @@ void Enter(CConsole& console, const std::string& text)
 
 class ConsoleTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -165,7 +165,7 @@ TEST_F(ConsoleTest, HistoryStoresRepeatsOnceAndWalksUpAndDown)
         int index;
     };
     const Step steps[] = {
-        {HGEK_UP, "b", 1}, {HGEK_UP, "a", 0}, {HGEK_UP, "a", 0},  {HGEK_DOWN, "b", 1},
+        {HGEK_UP, "b", 1},  {HGEK_UP, "a", 0},  {HGEK_UP, "a", 0}, {HGEK_DOWN, "b", 1},
         {HGEK_DOWN, "", 2}, {HGEK_DOWN, "", 2}, {HGEK_UP, "b", 1},
     };
     for (const Step& step : steps)
@@ -212,7 +212,7 @@ namespace
 // A headless engine for the console's frame-loop and drawing behaviour.
 class ConsoleEngineTest : public ConsoleTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ConsoleTest::SetUp();
@@ -323,10 +323,12 @@ TEST_F(ConsoleEngineTest, UpdateTakesEveryQueuedEventAndCtrlVPastes)
     static int s_frames = 0;
     s_console = m_console.Get();
     s_frames = 0;
-    m_hge->System_SetState(HGE_FRAMEFUNC, [] {
-        s_console->Update(0.0f);
-        return ++s_frames == 3;
-    });
+    m_hge->System_SetState(HGE_FRAMEFUNC,
+                           []
+                           {
+                               s_console->Update(0.0f);
+                               return ++s_frames == 3;
+                           });
     m_hge->System_Start();
     platform::test::SetLoopTurnHook({});
     EXPECT_EQ("xapasted", m_console->GetInputLine());

@@ -33,8 +33,7 @@ class ControlsBindingTest : public ScriptFixture
         g_engine = nullptr;
         ScriptFixture::TearDown();
     }
-    template <class T>
-    T* Global(const char* name)
+    template <class T> T* Global(const char* name)
     {
         lua_getglobal(L, name);
         T* value = luabind::object_cast<T*>(luabind::object(luabind::from_stack(L, -1)));

@@ -47,7 +47,8 @@ class CTextChangedLog
     };
     CTextChangedLog()
     {
-        CNotificationCenterImpl::GetInstance()->AddCallbackObserver(new CObserver(*this), "TextChanged", nullptr);
+        CNotificationCenterImpl::GetInstance()->AddCallbackObserver(new CObserver(*this), "TextChanged",
+                                                                    nullptr);
     }
     ~CTextChangedLog() { CNotificationCenterImpl::GetInstance()->RemoveObserver(this); }
     std::vector<SEntry> m_entries;
@@ -148,9 +149,11 @@ TEST(ClampFloat, HighWinsOverLow)
     const struct
     {
         float value, low, high, result;
-    } cases[] = {{0.5f, 0, 1, 0.5f}, {-2, 0, 1, 0}, {3, 0, 1, 1}, {0, 0, 1, 0}, {1, 0, 1, 1}, {0.5f, 2, 1, 1}};
+    } cases[] = {{0.5f, 0, 1, 0.5f}, {-2, 0, 1, 0}, {3, 0, 1, 1},
+                 {0, 0, 1, 0},       {1, 0, 1, 1},  {0.5f, 2, 1, 1}};
     for (const auto& c : cases)
-        EXPECT_EQ(c.result, ClampFloat(c.value, c.low, c.high)) << c.value << " in " << c.low << ".." << c.high;
+        EXPECT_EQ(c.result, ClampFloat(c.value, c.low, c.high))
+            << c.value << " in " << c.low << ".." << c.high;
 }
 
 TEST_F(ControlsTest, SliderKnobCentreFollowsTheValueEvenBeyondTheTrack)
@@ -212,12 +215,26 @@ TEST_F(ControlsTest, SliderActionsPerDragFrameWhenContinuousElseOnceAtRelease)
         int actions;
         float value;
     } cases[] = {
-        {"plain, moved", false, true, {{110, 210, Down}, {200, 210, None}, {250, 210, None}, {250, 210, Up}}, 1, 0.7375f},
+        {"plain, moved",
+         false,
+         true,
+         {{110, 210, Down}, {200, 210, None}, {250, 210, None}, {250, 210, Up}},
+         1,
+         0.7375f},
         {"plain, not moved", false, true, {{202.5f, 210, Down}, {202.5f, 210, Up}}, 1, 0.5f},
         {"plain, press and release in one frame", false, true, {{250, 210, DownUp}}, 1, 0.3f},
         // Two frames of drag, then the release frame drags once more and ends.
-        {"continuous", true, true, {{110, 210, Down}, {200, 210, None}, {200, 210, None}, {250, 210, Up}}, 4, 0.7375f},
-        {"disabled drags but fires nothing", true, false, {{110, 210, Down}, {250, 210, None}, {250, 210, Up}}, 0,
+        {"continuous",
+         true,
+         true,
+         {{110, 210, Down}, {200, 210, None}, {200, 210, None}, {250, 210, Up}},
+         4,
+         0.7375f},
+        {"disabled drags but fires nothing",
+         true,
+         false,
+         {{110, 210, Down}, {250, 210, None}, {250, 210, Up}},
+         0,
          0.7375f},
         {"press outside: no drag", false, true, {{90, 210, Down}, {250, 210, None}, {250, 210, Up}}, 0, 0.3f},
     };
@@ -258,8 +275,8 @@ TEST(NumberedSlider, DigitFromTheShownValue)
     {
         float value;
         int digit;
-    } cases[] = {{0, 0}, {-0.5f, 0}, {0.01f, 1}, {0.5f, 5}, {0.99f, 9}, {1, 9}, {1.5f, 9},
-                 {std::numeric_limits<float>::quiet_NaN(), 0}};
+    } cases[] = {{0, 0},     {-0.5f, 0}, {0.01f, 1}, {0.5f, 5},
+                 {0.99f, 9}, {1, 9},     {1.5f, 9},  {std::numeric_limits<float>::quiet_NaN(), 0}};
     for (const auto& c : cases)
         EXPECT_EQ(c.digit, CNumberedSlider::DigitForValue(c.value)) << c.value;
     CNumberedSlider slider;
@@ -339,7 +356,10 @@ TEST_F(ControlsTest, TextFieldTypingObeysClassesLengthAndEditability)
         {"escape does nothing", true, true, -1, "ab", "\x1b", "ab", 0},
         {"max length", true, true, 3, "", "abcd", "abc", 3},
         {"full: dropped, then backspace", true, true, 3, "abc", "d\x08", "ab", 1},
-        {"backspace then room again", true, true, 3, "abc", "\x08" "d", "abd", 2},
+        {"backspace then room again", true, true, 3, "abc",
+         "\x08"
+         "d",
+         "abd", 2},
         {"backspace on empty", true, true, -1, "", "\x08\x08", "", 0},
         {"longer text than the limit stays, backspace still works", true, true, 2, "abcd", "e\x08", "abc", 1},
         {"not editable", false, true, -1, "fixed", "xy\x08", "fixed", 0},
@@ -565,7 +585,7 @@ TEST_F(ControlsRenderTest, FadedParentDimsKnobAndOnImageButNotOffImage)
     slider.SetKnob(SolidImage(0xFFFF0000u));
     slider.SetOpacity(0.5f);
     Draw(slider);
-    EXPECT_NEAR(64, Red(2, 10), 2); // 255 * 0.25 over black
+    EXPECT_NEAR(64, Red(2, 10), 2);     // 255 * 0.25 over black
     EXPECT_EQ(0x0000FFu, Pixel(50, 2)); // background at full strength
     EXPECT_EQ(0xFFFF0000u, slider.GetKnob()->GetColor(0));
 

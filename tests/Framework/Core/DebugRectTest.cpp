@@ -19,7 +19,10 @@ DWORD Pixel(int x, int y)
     return p && x < w && y < h ? p[y * w + x] : 0;
 }
 
-int Channel(DWORD color, int shift) { return static_cast<int>((color >> shift) & 0xFF); }
+int Channel(DWORD color, int shift)
+{
+    return static_cast<int>((color >> shift) & 0xFF);
+}
 
 TEST(DebugRect, DrawsTheTranslucentDarkBandOverItsRectangleOnly)
 {

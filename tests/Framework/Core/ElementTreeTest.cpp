@@ -26,7 +26,7 @@ struct SLog
 // Records what the tree asks of it.
 class CProbe : public CElement
 {
-public:
+  public:
     CProbe(SLog* log, const std::string& name, bool hits = false) : m_log(log), m_hits(hits)
     {
         m_name = name;
@@ -52,7 +52,7 @@ public:
         return m_hits;
     }
 
-private:
+  private:
     SLog* m_log;
     bool m_hits;
 };
@@ -141,10 +141,8 @@ TEST_F(ElementTree, HitTestPrefersChildrenAndSkipsNoHitTestElementsOnly)
         const char* expected; // "" for none
     };
     const SCase cases[] = {
-        {true, false, true, true, "child"},
-        {true, false, false, true, "parent"},
-        {true, true, true, true, "child"},
-        {true, true, false, true, ""},
+        {true, false, true, true, "child"},   {true, false, false, true, "parent"},
+        {true, true, true, true, "child"},    {true, true, false, true, ""},
         {false, false, true, false, "child"}, // visibility is not consulted
     };
     for (const SCase& c : cases)
@@ -168,8 +166,8 @@ TEST_F(ElementTree, WorldMatrixMapsLocalPointsThroughTheElementThenItsParent)
         float hotX, hotY, scaleX, scaleY, angle, x, y; // the element
         bool hasParent;
         float parentX, parentY, parentScaleX, parentScaleY;
-        float px, py;             // local point
-        float expectX, expectY;   // its screen place
+        float px, py;           // local point
+        float expectX, expectY; // its screen place
     };
     const SCase cases[] = {
         {"identity", 0, 0, 1, 1, 0, 0, 0, false, 0, 0, 1, 1, 3, 4, 3, 4},

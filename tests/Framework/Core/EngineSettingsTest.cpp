@@ -84,7 +84,7 @@ TEST(SaveFolder, WritableProbeLeavesNothingBehind)
 // An engine object started in a game folder of its own, headless.
 class EngineSettings : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         char buffer[4096];
@@ -128,8 +128,8 @@ TEST_F(EngineSettings, IniValuesAndTheirDefaults)
         {"[SYSTEM]\nWindowed=1\nSysCursor=1\nSoundVolume=0.25\nMusicVolume=0.5\n", true, false, 0.25f, 0.5f,
          "english"},
         {"[SYSTEM]\nWindowed=0\nSysCursor=0\n", false, true, 1.0f, 0.8f, "english"},
-        {"[SYSTEM]\nLanguage=2\n[LANGUAGES]\n1=data\\Text\\English.txt\n2=data\\Text\\German.txt\n", false, true,
-         1.0f, 0.8f, "german"},
+        {"[SYSTEM]\nLanguage=2\n[LANGUAGES]\n1=data\\Text\\English.txt\n2=data\\Text\\German.txt\n", false,
+         true, 1.0f, 0.8f, "german"},
         {"[SYSTEM]\nLanguage=3\n[LANGUAGES]\n2=data\\Text\\German.txt\n", false, true, 1.0f, 0.8f, "english"},
         {"[LANGUAGES]\n0=data\\Text\\German.txt\n", false, true, 1.0f, 0.8f, "german"},
     };
@@ -162,14 +162,14 @@ TEST_F(EngineSettings, IniValuesAndTheirDefaults)
 
 class CStepRecorder : public ZelvoFramework::CEntity
 {
-public:
+  public:
     void Update(float dt) override { steps.push_back(dt); }
     std::vector<float> steps;
 };
 
 class CScaledEngine : public ZelvoFramework::CEngine
 {
-public:
+  public:
     bool Update(float dt) override
     {
         steps.push_back(dt);

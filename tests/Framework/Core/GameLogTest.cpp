@@ -61,7 +61,7 @@ std::vector<std::string> Lines(const std::string& text)
 
 class GameLogTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_log.SetTimeSourceForTests([] { return MakeTime(2011, 3, 5, 9, 7, 33); });
@@ -91,11 +91,13 @@ TEST_F(GameLogTest, FirstRunMatchesTheReferencePageByteForByte)
     m_log.Info("100% a<b %s");
     const std::string afterOne = ReadFileBytes(m_file);
     // The row lies where the footer was, and the footer follows it again.
-    EXPECT_EQ(afterOne.compare(0, header.size() - kFooter.size(), header, 0, header.size() - kFooter.size()), 0);
+    EXPECT_EQ(afterOne.compare(0, header.size() - kFooter.size(), header, 0, header.size() - kFooter.size()),
+              0);
     EXPECT_EQ(afterOne.substr(afterOne.size() - kFooter.size()), kFooter);
 
     m_log.Warning("two\nlines");
-    EXPECT_EQ(ReadFileBytes(m_file), ReadFileBytes(SOURCE_DIR "/tests/Framework/Core/golden/first_run_log.html"));
+    EXPECT_EQ(ReadFileBytes(m_file),
+              ReadFileBytes(SOURCE_DIR "/tests/Framework/Core/golden/first_run_log.html"));
 }
 
 TEST_F(GameLogTest, KeepsTheCurrentRunAndTheFiveBefore)
@@ -138,7 +140,8 @@ TEST_F(GameLogTest, KeepsTheCurrentRunAndTheFiveBefore)
 TEST_F(GameLogTest, RowsFromTwoThreadsStayWhole)
 {
     m_log.WriteHeader();
-    auto writer = [this](const std::string& tag) {
+    auto writer = [this](const std::string& tag)
+    {
         for (int i = 0; i < 1000; ++i)
             m_log.Info(tag + std::to_string(i) + ";");
     };
@@ -202,7 +205,8 @@ TEST_F(GameLogTest, OutsideTextInTheRunBlockCannotBreakThePage)
     m_log.SetSystemSourceForTests([] { return TestMachine("evil</TD></TR><script>&"); });
     m_log.WriteHeader();
     const std::string text = ReadFileBytes(m_file);
-    EXPECT_NE(text.find("Computername: evil&lt;/TD&gt;&lt;/TR&gt;&lt;script&gt;&amp;</FONT>"), std::string::npos);
+    EXPECT_NE(text.find("Computername: evil&lt;/TD&gt;&lt;/TR&gt;&lt;script&gt;&amp;</FONT>"),
+              std::string::npos);
     EXPECT_EQ(text.find("<script>"), std::string::npos);
     EXPECT_EQ(CGameLog::Escape("a<b>\"c\"&'d'"), "a&lt;b&gt;\"c\"&amp;'d'");
     EXPECT_EQ(CGameLog::Escape(CGameLog::Escape("<&>")), "&lt;&amp;&gt;"); // once is enough
@@ -226,8 +230,9 @@ TEST_F(GameLogTest, MessageTextIsEscapedAtEveryLevelAndQuotesStay)
     const std::string text = ReadFileBytes(m_file);
     for (const auto& level : levels)
     {
-        const std::string row = std::string(level.label) + "</FONT>\r\n\t\t</STRONG></FONT>" + level.label +
-                                " [string \"x\"]:1: unexpected symbol near '&lt;eof&gt;' &amp; &lt;b&gt;\t</FONT>";
+        const std::string row =
+            std::string(level.label) + "</FONT>\r\n\t\t</STRONG></FONT>" + level.label +
+            " [string \"x\"]:1: unexpected symbol near '&lt;eof&gt;' &amp; &lt;b&gt;\t</FONT>";
         EXPECT_NE(text.find(row), std::string::npos) << level.label;
     }
     EXPECT_EQ(text.find("<eof>"), std::string::npos);
@@ -244,8 +249,8 @@ TEST_F(GameLogTest, AssertionWritesAnErrorRowAndGoesOn)
     GAME_ASSERT(value < 1); // the expression is text; the line break is the row's own
     const std::string text = ReadFileBytes(m_file);
     const std::string expected = std::string("<FONT color=\"red\">Error:</FONT>\r\n\t\t</STRONG></FONT>") +
-                                 "Assertion failed: (value == 1)<br>" + __FILE__ + "(" + std::to_string(line) +
-                                 ") " + __PRETTY_FUNCTION__ + ": \t</FONT></TD>";
+                                 "Assertion failed: (value == 1)<br>" + __FILE__ + "(" +
+                                 std::to_string(line) + ") " + __PRETTY_FUNCTION__ + ": \t</FONT></TD>";
     EXPECT_NE(text.find(expected), std::string::npos);
     EXPECT_NE(text.find("Assertion failed: (value &lt; 1)<br>"), std::string::npos);
     EXPECT_EQ(Count(text, "Assertion failed"), 2u);

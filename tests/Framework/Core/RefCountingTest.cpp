@@ -14,7 +14,7 @@ std::vector<std::string> g_destroyed;
 
 class CNode : public CRefCounter
 {
-public:
+  public:
     explicit CNode(const std::string& name) : m_name(name) {}
     ~CNode() override { g_destroyed.push_back(m_name); }
 
@@ -89,12 +89,12 @@ TEST_F(RefCounting, ReplacingResettingAndMovingReleaseExactlyOnce)
 
 class CRecordingCallback : public CInvocationArg<int>
 {
-public:
+  public:
     explicit CRecordingCallback(std::vector<int>* calls) : m_calls(calls) {}
     ~CRecordingCallback() override { g_destroyed.push_back("callback"); }
     void Invoke(int argument) override { m_calls->push_back(argument); }
 
-private:
+  private:
     std::vector<int>* m_calls;
 };
 

@@ -11,7 +11,7 @@ namespace
 // opaque black, to show that only the alpha byte counts.
 class SpritePixelTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_hge = hgeCreate(HGE_VERSION);
@@ -52,12 +52,12 @@ TEST_F(SpritePixelTest, ReadsTheTexelUnderTheHotSpotRelativePoint)
         float x, y;
         bool opaque;
     } cases[] = {
-        {-2.0f, -2.0f, true},  // texel (1,1)
-        {-0.5f, -1.5f, false}, // texel (2,1)
+        {-2.0f, -2.0f, true},   // texel (1,1)
+        {-0.5f, -1.5f, false},  // texel (2,1)
         {-1.01f, -0.01f, true}, // texel (1,2): the integer part of the position
-        {0.0f, -1.0f, false},  // px = width: outside
-        {-2.0f, 0.0f, false},  // py = height: outside
-        {-2.5f, -1.0f, false}, // px < 0
+        {0.0f, -1.0f, false},   // px = width: outside
+        {-2.0f, 0.0f, false},   // py = height: outside
+        {-2.5f, -1.0f, false},  // px < 0
     };
     for (const auto& c : cases)
         EXPECT_EQ(IsSpritePixelOpaque(&sprite, c.x, c.y), c.opaque) << c.x << ", " << c.y;

@@ -17,7 +17,7 @@ namespace
 // A program folder and a documents folder inside a private HOME.
 class SystemFunctionsTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         platform::files::SetProgramFolderOverride(m_game);
@@ -52,7 +52,7 @@ TEST(SystemFunctions, WallpaperSuffixByScreenShape)
         int w, h;
         const char* suffix;
     } cases[] = {
-        {1024, 768, "-1024x768.bmp"},  {800, 600, "-800x600.bmp"},   {640, 480, "-800x600.bmp"},
+        {1024, 768, "-1024x768.bmp"},  {800, 600, "-800x600.bmp"},    {640, 480, "-800x600.bmp"},
         {1280, 960, "-1280x960.bmp"},  {1600, 1200, "-1280x960.bmp"}, {1280, 1024, "-1280x800.bmp"},
         {1920, 1080, "-1280x800.bmp"}, {1024, 600, "-1280x800.bmp"},
     };

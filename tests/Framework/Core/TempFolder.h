@@ -14,7 +14,7 @@
 
 class CTempFolder : public testkit::CSandbox
 {
-public:
+  public:
     CTempFolder() : testkit::CSandbox("fwcore", SUBFOLDERS) {}
 };
 

@@ -11,9 +11,9 @@ TEST(Utils, HexToIntReadsEveryByteAsADigit)
     } cases[] = {
         {"ff", 0xFFu},
         {"FF00", 0xFF00u},
-        {"0x10", 0xF10u},        // the letter x counts 15
-        {"zZ", 0xFFu},           // other letters too
-        {"\x80", 0xFFFFFF50u},   // a byte below '0' sets every higher bit
+        {"0x10", 0xF10u},           // the letter x counts 15
+        {"zZ", 0xFFu},              // other letters too
+        {"\x80", 0xFFFFFF50u},      // a byte below '0' sets every higher bit
         {"123456789", 0x23456789u}, // only the last eight digits survive
         {"", 0u},
     };
@@ -46,9 +46,15 @@ TEST(Utils, ParseFloatWithDegrees)
         const char* text;
         float expected;
     } cases[] = {
-        {"180d", 3.1415927f}, {"90d", 1.5707964f}, {"2.5", 2.5f},  {"d", 0.0f},
-        {"abc", 0.0f},        {"  7.5xyz", 7.5f},  {"-45d", -0.78539819f},
-        {"1d5", 1.0f}, // the "d" is not last: read as a plain number
+        {"180d", 3.1415927f},
+        {"90d", 1.5707964f},
+        {"2.5", 2.5f},
+        {"d", 0.0f},
+        {"abc", 0.0f},
+        {"  7.5xyz", 7.5f},
+        {"-45d", -0.78539819f},
+        {"1d5", 1.0f}, // the "d" is not last: read as a plain
+                       // number
         {"", 0.0f},
     };
     for (const auto& c : cases)

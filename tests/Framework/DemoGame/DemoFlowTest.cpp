@@ -28,7 +28,10 @@ std::string CurrentScreenName()
     return screen ? screen->GetName() : std::string();
 }
 
-bool OnScreen(const char* name) { return CurrentScreenName() == name; }
+bool OnScreen(const char* name)
+{
+    return CurrentScreenName() == name;
+}
 
 bool LoadScreenWaitsForAKey()
 {
@@ -49,7 +52,7 @@ DWORD CentrePixel(CGameHarness& harness)
 // a step may queue input spread over the next turns.
 class CPlayerScript
 {
-public:
+  public:
     void When(std::function<bool()> condition, std::function<void()> action)
     {
         m_steps.push_back({std::move(condition), std::move(action)});
@@ -91,7 +94,7 @@ public:
     size_t StepsDone() const { return m_queue.empty() ? m_next : m_next - 1; }
     size_t StepCount() const { return m_steps.size(); }
 
-private:
+  private:
     void Queue(int at, std::function<void()> input) { m_queue.push_back({at, std::move(input)}); }
 
     std::vector<std::pair<std::function<bool()>, std::function<void()>>> m_steps;
@@ -116,14 +119,16 @@ std::vector<std::string> Play(CGameHarness& harness, CPlayerScript& script, int 
                               std::function<void(int, const std::string&)> watch = {})
 {
     std::vector<std::string> screens;
-    harness.RunFrames(frames, [&](int turn) {
-        const std::string name = CurrentScreenName();
-        if (screens.empty() || screens.back() != name)
-            screens.push_back(name);
-        if (watch)
-            watch(turn, name);
-        script.Turn(turn);
-    });
+    harness.RunFrames(frames,
+                      [&](int turn)
+                      {
+                          const std::string name = CurrentScreenName();
+                          if (screens.empty() || screens.back() != name)
+                              screens.push_back(name);
+                          if (watch)
+                              watch(turn, name);
+                          script.Turn(turn);
+                      });
     return screens;
 }
 } // namespace
@@ -139,44 +144,53 @@ TEST(DemoFlow, FromTheLogoToTheCreditsAndBackThenASecondStartFindsThePlayer)
     int introTurn = -1;
     CPlayerScript script;
     script.When([] { return LoadScreenWaitsForAKey(); }, [] { platform::test::InjectKeyDown(HGEK_SPACE); });
-    script.When([] { return OnScreen("players"); }, [&] {
-        script.ClickAt(512, 580); // the name field
-        script.Type("Kit");
-    });
-    script.When([] { return GetGameManager()->GetCurrPlayer() != nullptr; }, [&] { script.ClickAt(704, 650); }); // OK
+    script.When([] { return OnScreen("players"); },
+                [&]
+                {
+                    script.ClickAt(512, 580); // the name field
+                    script.Type("Kit");
+                });
+    script.When([] { return GetGameManager()->GetCurrPlayer() != nullptr; },
+                [&] { script.ClickAt(704, 650); });                                     // OK
     script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 370); });    // Options
     script.When([] { return OnScreen("options"); }, [&] { script.ClickAt(466, 300); }); // music, near 0
     script.When([] { return true; }, [&] { script.ClickAt(512, 600); });                // Back
     script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 300); });    // Play
     // The level: paused from its tool bar, a click resumes; then cleared.
-    script.When([] { return leveltest::CurrentDemoLevel() != nullptr; }, [&] {
-        const hgeVector pause = leveltest::DemoPauseButtonPos();
-        script.ClickAt(pause.x, pause.y);
-    });
-    script.When([] { return leveltest::CurrentDemoLevel()->IsPlayPaused(); }, [&] {
-        pauseSeen = leveltest::CurrentDemoLevel()->GetPauseOverlay() != nullptr;
-        script.ClickAt(400, 38); // the tool bar, nothing on it
-    });
+    script.When([] { return leveltest::CurrentDemoLevel() != nullptr; },
+                [&]
+                {
+                    const hgeVector pause = leveltest::DemoPauseButtonPos();
+                    script.ClickAt(pause.x, pause.y);
+                });
+    script.When([] { return leveltest::CurrentDemoLevel()->IsPlayPaused(); },
+                [&]
+                {
+                    pauseSeen = leveltest::CurrentDemoLevel()->GetPauseOverlay() != nullptr;
+                    script.ClickAt(400, 38); // the tool bar, nothing on it
+                });
     script.When([] { return !leveltest::CurrentDemoLevel()->IsPlayPaused(); }, [] {});
     for (const leveltest::SDemoClick& click : leveltest::DemoLevelClicks())
-        script.When(
-            [click] { return !click.ready || click.ready(); },
-            [&script, click] {
-                const hgeVector at = click.where();
-                script.ClickAt(at.x, at.y);
-            });
+        script.When([click] { return !click.ready || click.ready(); },
+                    [&script, click]
+                    {
+                        const hgeVector at = click.where();
+                        script.ClickAt(at.x, at.y);
+                    });
     script.When([] { return OnScreen("credits"); }, [&] { script.ClickAt(900, 720); }); // Back
     script.When([] { return OnScreen("menu"); }, [&] { script.ClickAt(512, 580); });    // Exit
-    const std::vector<std::string> screens = Play(first, script, 4000, [&](int turn, const std::string& name) {
-        if (name != "intro")
-            return;
-        if (introTurn < 0)
-            introTurn = turn;
-        if (turn == introTurn + 15)
-            movieEarly = CentrePixel(first);
-        if (turn == introTurn + 60)
-            movieLate = CentrePixel(first);
-    });
+    const std::vector<std::string> screens = Play(first, script, 4000,
+                                                  [&](int turn, const std::string& name)
+                                                  {
+                                                      if (name != "intro")
+                                                          return;
+                                                      if (introTurn < 0)
+                                                          introTurn = turn;
+                                                      if (turn == introTurn + 15)
+                                                          movieEarly = CentrePixel(first);
+                                                      if (turn == introTurn + 60)
+                                                          movieLate = CentrePixel(first);
+                                                  });
     EXPECT_EQ(script.StepCount(), script.StepsDone());
     EXPECT_EQ((std::vector<std::string>{"logo", "intro", "load", "players", "menu", "options", "menu",
                                         "data/lua/levels/demo.lua", "credits", "menu"}),

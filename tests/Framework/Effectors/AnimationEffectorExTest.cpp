@@ -67,9 +67,9 @@ TEST_F(AnimationEffectorExTest, TheLifeWindowShowsTheTargetOnlyInsideItBothEndsI
     EXPECT_TRUE(m_target->IsVisible()) << "Play does not apply the window";
 
     const SWindowStep steps[] = {
-        {0.125f, false, false}, {0.25f, true, false}, {0.375f, true, false}, {0.5f, true, false},
-        {0.625f, false, false}, {0.875f, false, false}, {1.0f, false, false},
-        {1.0f, false, true}, // passed the end: time = duration, still outside
+        {0.125f, false, false}, {0.25f, true, false},   {0.375f, true, false},
+        {0.5f, true, false},    {0.625f, false, false}, {0.875f, false, false},
+        {1.0f, false, false},   {1.0f, false, true}, // passed the end: time = duration, still outside
     };
     const float dts[] = {0.125f, 0.125f, 0.125f, 0.125f, 0.125f, 0.25f, 0.125f, 0.125f};
     for (size_t i = 0; i < sizeof(steps) / sizeof(steps[0]); ++i)

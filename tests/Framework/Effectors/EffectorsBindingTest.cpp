@@ -20,7 +20,7 @@ namespace
 {
 class EffectorsBindingTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -48,8 +48,7 @@ protected:
     int Live() const { return ZelvoFramework::CCountBase::s_instanceCount - m_baseCount; }
     void Collect() { Run("collectgarbage('collect')"); }
 
-    template <class T>
-    T* GlobalPointer(const char* name)
+    template <class T> T* GlobalPointer(const char* name)
     {
         auto lock = m_manager->Lock();
         return luabind::object_cast<T*>(luabind::globals(L)[name]);
@@ -97,7 +96,7 @@ TEST_F(EffectorsBindingTest, AFactoryEffectorMovesAndFadesAnAnimationEntityForwa
         {0.25f, 20.0f, 0.75f},
         {0.375f, 40.0f, 0.375f}, // passes the key at 0.5: ends on its value
         {0.125f, 70.0f, 0.25f},
-        {0.25f, 100.0f, 0.0f},   // exactly at the end: not yet finished
+        {0.25f, 100.0f, 0.0f}, // exactly at the end: not yet finished
     };
     Manager().Update(0.016f); // the frame that merges them
     for (const SFrame& frame : frames)

@@ -51,8 +51,7 @@ class FramesAndTextureBindingTest : public ScriptFixture
     EntityManager& Manager() { return *m_engine->m_entityManager; }
     int Live() const { return ZelvoFramework::CCountBase::s_instanceCount - m_baseCount; }
 
-    template <class T>
-    T* GlobalPointer(const char* name)
+    template <class T> T* GlobalPointer(const char* name)
     {
         auto lock = m_manager->Lock();
         return luabind::object_cast<T*>(luabind::globals(L)[name]);
@@ -66,8 +65,10 @@ class FramesAndTextureBindingTest : public ScriptFixture
 TEST(FramesAndTextureRegistrationTest, RowsRunInTheirPlacesOfTheStartUpOrder)
 {
     const std::vector<SStartupRegistration>& rows = GetStartupRegistrations();
-    auto at = [&rows](int number) {
-        return std::find_if(rows.begin(), rows.end(), [number](const SStartupRegistration& r) { return r.number == number; });
+    auto at = [&rows](int number)
+    {
+        return std::find_if(rows.begin(), rows.end(),
+                            [number](const SStartupRegistration& r) { return r.number == number; });
     };
     ASSERT_NE(rows.end(), at(12));
     ASSERT_NE(rows.end(), at(44));
@@ -75,7 +76,8 @@ TEST(FramesAndTextureRegistrationTest, RowsRunInTheirPlacesOfTheStartUpOrder)
     EXPECT_EQ(&RegisterFramesEffectorBinding, at(44)->run);
     EXPECT_LT(at(4), at(12)) << "after its base \"CEntity\"";
     EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end(),
-                               [](const SStartupRegistration& a, const SStartupRegistration& b) { return a.number < b.number; }));
+                               [](const SStartupRegistration& a, const SStartupRegistration& b)
+                               { return a.number < b.number; }));
 }
 
 TEST_F(FramesAndTextureBindingTest, AScriptPlaysFramesThroughTheEffectorsOwnSlots)

@@ -29,9 +29,9 @@ struct SFramesCase
 {
     const char* name;
     int mode;
-    std::vector<std::pair<float, int> > keys;
-    int frames;      // of the animation
-    float dt;        // every update after the first (whose dt does not count)
+    std::vector<std::pair<float, int>> keys;
+    int frames;                // of the animation
+    float dt;                  // every update after the first (whose dt does not count)
     std::vector<int> expected; // the frame after the first update, then after each later one
     bool pausedAtEnd;
 };
@@ -66,20 +66,48 @@ TEST_F(FramesEffectorTest, StepsFramesAtTheRateThatReachesEachKeyOnTime)
         // Key (0, 0) is reached in the first update, then one frame per 0.1 s.
         {"once forward", 0, {{0.0f, 0}, {1.0f, 10}}, 11, 0.1f, F{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, true},
         // Frame 10 wraps to 0 on ten frames: the key is never reached.
-        {"unreachable key", 0, {{0.0f, 0}, {1.0f, 10}}, 10, 0.1f, F{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2}, false},
+        {"unreachable key",
+         0,
+         {{0.0f, 0}, {1.0f, 10}},
+         10,
+         0.1f,
+         F{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0, 1, 2},
+         false},
         // 0 -> 1 -> 2 at once, then frame 2 held for the second.
         {"hold", 0, {{0.0f, 2}, {1.0f, 2}}, 5, 0.25f, F{2, 2, 2, 2, 2}, true},
         {"there and back", 8, {{0.0f, 0}, {1.0f, 5}}, 6, 0.2f, F{0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 0}, true},
-        {"endless there and back", 12, {{0.0f, 0}, {1.0f, 5}}, 6, 0.2f,
-         F{0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 0, 1, 2}, false},
+        {"endless there and back",
+         12,
+         {{0.0f, 0}, {1.0f, 5}},
+         6,
+         0.2f,
+         F{0, 1, 2, 3, 4, 5, 4, 3, 2, 1, 0, 1, 2},
+         false},
         // Starts on the last frame, holds it for the last segment's length.
         {"once backward", 1, {{0.0f, 0}, {1.0f, 4}}, 5, 0.25f, F{4, 4, 4, 4, 4, 3, 2, 1, 0}, true},
-        {"back and there", 9, {{0.0f, 0}, {1.0f, 4}}, 5, 0.25f, F{4, 4, 4, 4, 4, 3, 2, 1, 0, 1, 2, 3, 4}, true},
-        {"endless, backward first", 13, {{0.0f, 0}, {1.0f, 4}}, 5, 0.25f,
-         F{4, 4, 4, 4, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3}, false},
+        {"back and there",
+         9,
+         {{0.0f, 0}, {1.0f, 4}},
+         5,
+         0.25f,
+         F{4, 4, 4, 4, 4, 3, 2, 1, 0, 1, 2, 3, 4},
+         true},
+        {"endless, backward first",
+         13,
+         {{0.0f, 0}, {1.0f, 4}},
+         5,
+         0.25f,
+         F{4, 4, 4, 4, 4, 3, 2, 1, 0, 1, 2, 3, 4, 3},
+         false},
         // The restart update does not count its dt.
         {"loop forward", 4, {{0.0f, 0}, {1.0f, 4}}, 5, 0.25f, F{0, 1, 2, 3, 4, 0, 1, 2}, false},
-        {"loop backward", 5, {{0.0f, 0}, {1.0f, 4}}, 5, 0.25f, F{4, 4, 4, 4, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 3}, false},
+        {"loop backward",
+         5,
+         {{0.0f, 0}, {1.0f, 4}},
+         5,
+         0.25f,
+         F{4, 4, 4, 4, 4, 3, 2, 1, 0, 4, 4, 4, 4, 4, 3},
+         false},
         // Mode words other than the looping ones play once.
         {"mode 2 plays once", 2, {{0.0f, 0}, {1.0f, 4}}, 5, 0.25f, F{0, 1, 2, 3, 4}, true},
         {"three keys", 0, {{0.0f, 0}, {0.5f, 2}, {1.5f, 0}}, 3, 0.25f, F{0, 1, 2, 2, 1, 1, 0}, true},
@@ -120,12 +148,11 @@ TEST_F(FramesEffectorTest, OneLongUpdateStepsAsManyFramesAsItsTimeHoldsButStopsA
         int next;    // after one more update of 0.2 s
         bool paused; // at the end
     } cases[] = {
-        {0, 0.6f, 3, 4, false},  // within the play: every step counts
-        {0, 1.5f, 5, 5, true},   // the end stops the loop: no overshoot past 5
-        {0, 30.0f, 5, 5, true},
-        {4, 1.5f, 5, 0, false},  // a restart ends it too; the next update starts over
-        {8, 1.5f, 3, 2, false},  // a turn goes on stepping: 5 -> 4 -> 3
-        {8, 2.5f, 0, 0, true},   // back at the start after 2 s: the rest is dropped
+        {0, 0.6f, 3, 4, false},                         // within the play: every step counts
+        {0, 1.5f, 5, 5, true},                          // the end stops the loop: no overshoot past 5
+        {0, 30.0f, 5, 5, true}, {4, 1.5f, 5, 0, false}, // a restart ends it too; the next update starts over
+        {8, 1.5f, 3, 2, false},                         // a turn goes on stepping: 5 -> 4 -> 3
+        {8, 2.5f, 0, 0, true},                          // back at the start after 2 s: the rest is dropped
     };
     for (const auto& c : cases)
     {

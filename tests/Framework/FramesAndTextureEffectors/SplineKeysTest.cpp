@@ -111,7 +111,8 @@ TEST_F(SplineKeysTest, ACountAbove1000OrATimeThatIsNotFiniteAddsNoKeys)
     {
         SCOPED_TRACE(testing::Message() << c.count << " " << c.duration << " " << c.startTime);
         CAnimationEffector effector;
-        MakePositionKeysBySpline(&effector, kStart, kControl1, kEnd, kControl2, c.count, c.duration, c.startTime);
+        MakePositionKeysBySpline(&effector, kStart, kControl1, kEnd, kControl2, c.count, c.duration,
+                                 c.startTime);
         EXPECT_EQ(0, effector.GetKeyCount(1));
         EXPECT_EQ(0, effector.GetKeyCount(2));
     }
@@ -130,8 +131,9 @@ TEST(SplineKeyArguments, AcceptWholeCountsFrom0To1000AndFiniteTimes)
         float startTime;
         bool accepted;
     } cases[] = {
-        {0.0, 1.0f, 0.0f, true},   {1000.0, 1.0f, 0.0f, true},  {7.0, -2.0f, -5.0f, true},
-        {-1.0, 1.0f, 0.0f, false}, {2.5, 1.0f, 0.0f, false},    {1001.0, 1.0f, 0.0f, false},
+        {0.0, 1.0f, 0.0f, true},           {1000.0, 1.0f, 0.0f, true},
+        {7.0, -2.0f, -5.0f, true},         {-1.0, 1.0f, 0.0f, false},
+        {2.5, 1.0f, 0.0f, false},          {1001.0, 1.0f, 0.0f, false},
         {4294967295.0, 1.0f, 0.0f, false}, {std::nan(""), 1.0f, 0.0f, false},
         {4.0, std::nanf(""), 0.0f, false}, {4.0, 1.0f, INFINITY, false},
     };

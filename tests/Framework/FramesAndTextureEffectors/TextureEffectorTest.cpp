@@ -22,7 +22,8 @@ class TextureEffectorTest : public EntityFixture
         m_manager->AddEntity(picture);
         return picture;
     }
-    static float RectX(const CAnimExEntity* picture, float* y = nullptr, float* w = nullptr, float* h = nullptr)
+    static float RectX(const CAnimExEntity* picture, float* y = nullptr, float* w = nullptr,
+                       float* h = nullptr)
     {
         float x = 0.0f, ry = 0.0f, rw = 0.0f, rh = 0.0f;
         picture->GetAnimation()->GetTextureRect(&x, &ry, &rw, &rh);

@@ -25,7 +25,10 @@ class CRecGUIEntity : public CGUIEntity
     }
     void OnMouseOver(bool inside) override { m_journal.push_back(m_tag + (inside ? ":enter" : ":leave")); }
     void OnLeftButton(bool down) override { m_journal.push_back(m_tag + (down ? ":left down" : ":left up")); }
-    void OnRightButton(bool down) override { m_journal.push_back(m_tag + (down ? ":right down" : ":right up")); }
+    void OnRightButton(bool down) override
+    {
+        m_journal.push_back(m_tag + (down ? ":right down" : ":right up"));
+    }
 
   private:
     Journal& m_journal;
@@ -133,7 +136,8 @@ TEST_F(FrameworkEntitiesTest, ReleaseWhileCoveredIsLostUntilALaterReleaseUncover
     ButtonUp(HGEK_LBUTTON);
     a->Update(0.016f);
     EXPECT_FALSE(a->IsLeftDown());
-    EXPECT_EQ((Journal{"a:enter", "a:left down", "a:leave", "a:enter", "a:left down", "a:left up"}), m_journal);
+    EXPECT_EQ((Journal{"a:enter", "a:left down", "a:leave", "a:enter", "a:left down", "a:left up"}),
+              m_journal);
 }
 
 TEST_F(FrameworkEntitiesTest, EqualEntitiesBothHoverAndLeavingIsReportedOnce)

@@ -22,7 +22,10 @@ class CRecControl : public CGUIControl
         CGUIControl::OnLeftButton(down);
     }
     void OnMouseOver(bool inside) override { m_journal.push_back(m_tag + (inside ? ":enter" : ":leave")); }
-    void OnRightButton(bool down) override { m_journal.push_back(m_tag + (down ? ":right down" : ":right up")); }
+    void OnRightButton(bool down) override
+    {
+        m_journal.push_back(m_tag + (down ? ":right down" : ":right up"));
+    }
     bool Hovered() const { return (GetFlags() & FlagMouseOver) != 0; }
 
   private:
@@ -77,11 +80,11 @@ TEST(CRectF, ContainsItsFourEdges)
         float x, y;
         bool inside;
     } cases[] = {
-        {CRectF(10, 20, 30, 40), 10, 20, true},   // top-left corner
-        {CRectF(10, 20, 30, 40), 40, 60, true},   // bottom-right corner
+        {CRectF(10, 20, 30, 40), 10, 20, true}, // top-left corner
+        {CRectF(10, 20, 30, 40), 40, 60, true}, // bottom-right corner
         {CRectF(10, 20, 30, 40), 40.01f, 30, false},
         {CRectF(10, 20, 30, 40), 20, 19.99f, false},
-        {CRectF(), 0, 0, true},                   // the empty rectangle holds its corner
+        {CRectF(), 0, 0, true}, // the empty rectangle holds its corner
         {CRectF(), 0.01f, 0, false},
     };
     for (const auto& c : cases)
@@ -286,7 +289,8 @@ TEST_F(GUIControlTest, ActionReplacingItselfStaysAliveUntilItsCallReturns)
     bool firstDeleted = false;
     bool deletedDuringCall = true;
     CRecAction* first = new CRecAction(m_journal, &firstDeleted);
-    first->m_onInvoke = [&](CGUIControl* c) {
+    first->m_onInvoke = [&](CGUIControl* c)
+    {
         c->SetAction(new CRecAction(m_journal));
         deletedDuringCall = firstDeleted;
     };

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <thread>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -54,7 +55,10 @@ std::string Journal()
     return text;
 }
 
-void ClearJournal() { CScriptManager::GetInstance()->DoString("rec = {}"); }
+void ClearJournal()
+{
+    CScriptManager::GetInstance()->DoString("rec = {}");
+}
 
 CGameHarness::SOptions Recording()
 {
@@ -63,7 +67,10 @@ CGameHarness::SOptions Recording()
     return options;
 }
 
-bool DontSuspend(GameApp* app) { return app->GetHge()->System_GetState(HGE_DONTSUSPEND); }
+bool DontSuspend(GameApp* app)
+{
+    return app->GetHge()->System_GetState(HGE_DONTSUSPEND);
+}
 } // namespace
 
 TEST(GameApp, EntryScriptRunsBeforeTheProfilesAndTheAppGlobalsThenStartUpCallsFollow)
@@ -90,9 +97,9 @@ TEST(GameApp, FontsAreWhiteWithTheirTrackingAndSpacing)
         const char* file;
         float tracking;
         bool halfSpacing;
-    } fonts[] = {{"data/Font/options.fnt", -8, false},     {"data/Font/Parisian_45.fnt", -5, false},
+    } fonts[] = {{"data/Font/options.fnt", -8, false},       {"data/Font/Parisian_45.fnt", -5, false},
                  {"data/Font/minion_pro_20.fnt", -7, false}, {"data/Font/default.fnt", -8, false},
-                 {"data/Font/comics.fnt", -3, true},        {"data/Font/Score.fnt", -8, true},
+                 {"data/Font/comics.fnt", -3, true},         {"data/Font/Score.fnt", -8, true},
                  {"data/Font/default14.fnt", -8, false},     {"data/Font/defaultcontourless.fnt", -8, false},
                  {"data/Font/main.fnt", -7, false}};
     for (const auto& entry : fonts)
@@ -137,7 +144,8 @@ TEST(GameApp, FocusLostKeepsRunningForOneAndAHalfSecondsAndGainStopsIt)
 
     // Frames of 0.1 s until `seconds` have passed since the loss.
     float elapsed = 0.0f;
-    auto runUntil = [&](float seconds) {
+    auto runUntil = [&](float seconds)
+    {
         while (elapsed + 0.05f < seconds)
         {
             app->Update(0.1f);
@@ -216,17 +224,20 @@ TEST(GameApp, ExitAnswersFalseAndTheLoopEndsOneFrameLaterWithTheIniAndProfilesWr
     ASSERT_TRUE(harness.Boot());
     CScriptManager::GetInstance()->DoString("GM:AddPlayer('kit') GM:SetCurrPlayer('kit')");
     long framesAtExit = 0;
-    harness.RunFrames(30, [&](int turn) {
-        if (turn == 3)
-        {
-            CScriptManager::GetInstance()->DoString("exit_answer = APP:Exit()");
-            framesAtExit = platform::test::FramesRun();
-        }
-    });
+    harness.RunFrames(30,
+                      [&](int turn)
+                      {
+                          if (turn == 3)
+                          {
+                              CScriptManager::GetInstance()->DoString("exit_answer = APP:Exit()");
+                              framesAtExit = platform::test::FramesRun();
+                          }
+                      });
     EXPECT_LE(platform::test::FramesRun() - framesAtExit, 2) << "the loop stops on the next frame";
     CScriptManager::GetInstance()->DoString("rec = { tostring(exit_answer) }");
     EXPECT_EQ("false", Journal());
-    EXPECT_NE(std::string::npos, harness.ReadSaveFile("app.ini").find("Windowed=")) << harness.ReadSaveFile("app.ini");
+    EXPECT_NE(std::string::npos, harness.ReadSaveFile("app.ini").find("Windowed="))
+        << harness.ReadSaveFile("app.ini");
     EXPECT_NE(std::string::npos, harness.ReadSaveFile("data/users.xml").find("Name=\"kit\""));
     harness.Shutdown();
 }
@@ -236,7 +247,8 @@ TEST(GameApp, OpenUrlFromFilePassesOnlyAWebAddressToTheDesktop)
     CGameHarness harness(Recording());
     ASSERT_TRUE(harness.Boot());
     std::vector<std::vector<std::string>> opened;
-    platform::test::SetShellOpenRecorder([&](const std::vector<std::string>& argv) { opened.push_back(argv); });
+    platform::test::SetShellOpenRecorder([&](const std::vector<std::string>& argv)
+                                         { opened.push_back(argv); });
     const struct
     {
         const char* content;
@@ -256,7 +268,8 @@ TEST(GameApp, OpenUrlFromFilePassesOnlyAWebAddressToTheDesktop)
         harness.App()->OpenUrlFromFile(path);
         ASSERT_EQ(c.opens ? 1u : 0u, opened.size());
         if (c.opens)
-            EXPECT_EQ("https://example.org/hollowmere", opened[0].back()) << "the first word, as one argument";
+            EXPECT_EQ("https://example.org/hollowmere", opened[0].back())
+                << "the first word, as one argument";
     }
     opened.clear();
     harness.App()->OpenUrlFromFile(harness.SaveRoot() + "/missing.txt");

@@ -6,7 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -80,7 +81,7 @@ namespace
 // link to the original.
 class CGameFolderWithEntryScript
 {
-public:
+  public:
     explicit CGameFolderWithEntryScript(const std::string& prologue)
     {
         namespace fs = std::filesystem;
@@ -109,7 +110,7 @@ public:
     }
     const std::string& Path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 } // namespace

@@ -7,7 +7,8 @@
 #include <functional>
 #include <string>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -59,7 +60,7 @@ inline std::string Journal()
 
 class GameScreensTest : public ::testing::Test
 {
-protected:
+  protected:
     void Boot(double frameStep = 0.25)
     {
         CGameHarness::SOptions options;

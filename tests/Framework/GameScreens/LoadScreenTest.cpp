@@ -45,33 +45,35 @@ TEST_F(LoadScreenTest, CountsToTheEndRunsBothPreloadsAndFinishesOnAKeyAtOnce)
     int introAt = -1, panelAt = -1, endAt = -1;
     float progressAfterFirst = 0;
     bool aliveAfterEarlyKey = false;
-    Frames(200, [&](int turn) {
-        if (turn > 1)
-        {
-            if (endAt >= 0)
-                return; // deleted by now
-            if (Journal().find("finish:load") != std::string::npos)
-            {
-                endAt = turn - 1;
-                return;
-            }
-            WaitForThread(load);
-            counts.push_back(load->GetCounter());
-            if (counts.size() == 1)
-                progressAfterFirst = bar->GetProgress();
-            const std::string journal = Journal();
-            if (introAt < 0 && journal.find("intro") != std::string::npos)
-                introAt = counts.back();
-            if (panelAt < 0 && journal.find("panel") != std::string::npos)
-                panelAt = counts.back();
-            if (turn == 50)
-                platform::test::InjectKeyDown(HGEK_SPACE); // before the end: nothing
-            if (turn == 51)
-                aliveAfterEarlyKey = load->IsAlive() && !load->IsPressAnyKeyShown();
-            if (load->IsPressAnyKeyShown() && load->GetCounter() == CLoadScreen::kEndCount)
-                platform::test::InjectKeyDown(HGEK_SPACE);
-        }
-    });
+    Frames(200,
+           [&](int turn)
+           {
+               if (turn > 1)
+               {
+                   if (endAt >= 0)
+                       return; // deleted by now
+                   if (Journal().find("finish:load") != std::string::npos)
+                   {
+                       endAt = turn - 1;
+                       return;
+                   }
+                   WaitForThread(load);
+                   counts.push_back(load->GetCounter());
+                   if (counts.size() == 1)
+                       progressAfterFirst = bar->GetProgress();
+                   const std::string journal = Journal();
+                   if (introAt < 0 && journal.find("intro") != std::string::npos)
+                       introAt = counts.back();
+                   if (panelAt < 0 && journal.find("panel") != std::string::npos)
+                       panelAt = counts.back();
+                   if (turn == 50)
+                       platform::test::InjectKeyDown(HGEK_SPACE); // before the end: nothing
+                   if (turn == 51)
+                       aliveAfterEarlyKey = load->IsAlive() && !load->IsPressAnyKeyShown();
+                   if (load->IsPressAnyKeyShown() && load->GetCounter() == CLoadScreen::kEndCount)
+                       platform::test::InjectKeyDown(HGEK_SPACE);
+               }
+           });
     ASSERT_FALSE(counts.empty());
     EXPECT_EQ(5, counts.front());
     EXPECT_FLOAT_EQ(5 / 870.0f, progressAfterFirst);
@@ -79,7 +81,8 @@ TEST_F(LoadScreenTest, CountsToTheEndRunsBothPreloadsAndFinishesOnAKeyAtOnce)
     EXPECT_EQ(605, panelAt);
     EXPECT_TRUE(aliveAfterEarlyKey);
     // 174 counted frames, each preload ending before the next frame.
-    const int counted = static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c < 870; }));
+    const int counted =
+        static_cast<int>(std::count_if(counts.begin(), counts.end(), [](int c) { return c < 870; }));
     EXPECT_EQ(173, counted) << "the 174th frame reached 870";
     EXPECT_GT(endAt, 0);
     EXPECT_EQ("intro|panel|finish:load", Journal()) << "one finish";
@@ -94,22 +97,24 @@ TEST_F(LoadScreenTest, ASlowPreloadLetsFramesRunAndHoldsTheCount)
     Merge();
     int framesWhileRunning = 0;
     bool queued = false;
-    Frames(120, [&](int) {
-        CScriptFunctionThread* thread = load->GetThread();
-        if (thread && thread->IsRunning())
-        {
-            ++framesWhileRunning;
-            EXPECT_EQ(455, load->GetCounter()) << "the count stands still";
-            if (!queued && framesWhileRunning == 2)
-            {
-                queued = true;
-                // Runs on the main thread's game timer once the worker lets go.
-                GM()->GetTimer().Add([] { CScriptManager::GetInstance()->DoString("note('timer')"); }, 0.0f,
-                                     "test", false, 0.0f, -1.0f);
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    });
+    Frames(120,
+           [&](int)
+           {
+               CScriptFunctionThread* thread = load->GetThread();
+               if (thread && thread->IsRunning())
+               {
+                   ++framesWhileRunning;
+                   EXPECT_EQ(455, load->GetCounter()) << "the count stands still";
+                   if (!queued && framesWhileRunning == 2)
+                   {
+                       queued = true;
+                       // Runs on the main thread's game timer once the worker lets go.
+                       GM()->GetTimer().Add([] { CScriptManager::GetInstance()->DoString("note('timer')"); },
+                                            0.0f, "test", false, 0.0f, -1.0f);
+                   }
+                   std::this_thread::sleep_for(std::chrono::milliseconds(5));
+               }
+           });
     EXPECT_GE(framesWhileRunning, 2) << "frames kept coming";
     EXPECT_EQ(0u, Journal().find("intro-start|intro-end|")) << Journal();
     EXPECT_NE(std::string::npos, Journal().find("timer"));
@@ -125,13 +130,15 @@ TEST_F(LoadScreenTest, DestroyedDuringAnEndlessPreloadStopsTheThread)
     GM()->SetCurrentScreen(load);
     Merge();
     bool destroyed = false;
-    Frames(150, [&](int) {
-        if (!destroyed && load->GetThread() && load->GetThread()->IsRunning())
-        {
-            destroyed = true;
-            load->Destroy();
-        }
-    });
+    Frames(150,
+           [&](int)
+           {
+               if (!destroyed && load->GetThread() && load->GetThread()->IsRunning())
+               {
+                   destroyed = true;
+                   load->Destroy();
+               }
+           });
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(g_scriptFunctionThreads.IsEmpty());
     EXPECT_EQ(0, platform::os::CThread::RunningCount());

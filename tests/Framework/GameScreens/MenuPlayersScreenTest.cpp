@@ -19,7 +19,7 @@ typedef GameScreensTest PlayersScreenTest;
 
 class CRecordingMenu : public CMenuScreen
 {
-public:
+  public:
     CRecordingMenu() : CMenuScreen("menu") {}
     void ButtonPress(const std::string& name) override { presses.push_back(name); }
     std::vector<std::string> presses;
@@ -27,7 +27,7 @@ public:
 
 class CRecordingPlayers : public CPlayersScreen
 {
-public:
+  public:
     CRecordingPlayers() : CPlayersScreen("players") {}
     void OnListboxClick(const std::string& listbox, const std::string& text) override
     {
@@ -40,7 +40,7 @@ public:
 // A roster the test writes directly (duplicate names included).
 class CFixedRoster : public CPlayerRoster
 {
-public:
+  public:
     std::vector<std::string> GetPlayerNames() const override { return names; }
     int GetCurrentPlayerIndex() const override { return current; }
     void SetCurrentPlayer(const std::string& name) override { chosen.push_back(name); }
@@ -93,10 +93,12 @@ TEST_F(MenuScreenTest, PMapsToSelectPlayerAndHoverCallsTheMenuFunctions)
     CRecordingMenu* menu = new CRecordingMenu();
     GM()->SetCurrentScreen(menu);
     Merge();
-    Frames(3, [](int turn) {
-        if (turn == 2)
-            platform::test::InjectKeyDown(CMenuScreen::kSelectPlayerKey);
-    });
+    Frames(3,
+           [](int turn)
+           {
+               if (turn == 2)
+                   platform::test::InjectKeyDown(CMenuScreen::kSelectPlayerKey);
+           });
     EXPECT_EQ(std::vector<std::string>{"SelectPlayer"}, menu->presses);
     menu->OnButtonMouseEnter("play");
     menu->OnButtonMouseLeave("play");
@@ -170,14 +172,16 @@ TEST_F(PlayersScreenTest, APressOnARowSelectsItAndTellsTheScreenOnce)
     ASSERT_EQ(-1, list->GetSelected());
     const float x = 512.0f;
     const float y = list->GetRect().y1 + list->GetRowHeight() * 1.5f; // the second row
-    Frames(8, [&](int turn) {
-        if (turn == 2)
-            platform::test::InjectMouseMove(x, y);
-        if (turn == 4)
-            platform::test::InjectMouseButton(HGEK_LBUTTON, true, x, y);
-        if (turn == 5)
-            platform::test::InjectMouseButton(HGEK_LBUTTON, false, x, y);
-    });
+    Frames(8,
+           [&](int turn)
+           {
+               if (turn == 2)
+                   platform::test::InjectMouseMove(x, y);
+               if (turn == 4)
+                   platform::test::InjectMouseButton(HGEK_LBUTTON, true, x, y);
+               if (turn == 5)
+                   platform::test::InjectMouseButton(HGEK_LBUTTON, false, x, y);
+           });
     EXPECT_EQ(1, list->GetSelected());
     EXPECT_EQ("bob", screen->GetSelectedPlayer());
     EXPECT_EQ(std::vector<std::string>{"PL:11111"}, screen->clicks);

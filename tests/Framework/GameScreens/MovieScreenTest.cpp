@@ -14,7 +14,10 @@ namespace
 {
 typedef GameScreensTest MovieScreenTest;
 
-bool DontSuspend() { return g_engine->GetHge()->System_GetState(HGE_DONTSUSPEND); }
+bool DontSuspend()
+{
+    return g_engine->GetHge()->System_GetState(HGE_DONTSUSPEND);
+}
 } // namespace
 
 TEST_F(MovieScreenTest, WithoutADurationItFinishesAndVanishesInItsFirstUpdate)
@@ -25,13 +28,15 @@ TEST_F(MovieScreenTest, WithoutADurationItFinishesAndVanishesInItsFirstUpdate)
     Merge();
     EXPECT_FALSE(movie->IsFinished());
     bool alive = true, visible = true;
-    Frames(2, [&](int turn) {
-        if (turn == 2) // after the first update, before the manager deletes it
-        {
-            alive = movie->IsAlive();
-            visible = movie->IsVisible();
-        }
-    });
+    Frames(2,
+           [&](int turn)
+           {
+               if (turn == 2) // after the first update, before the manager deletes it
+               {
+                   alive = movie->IsAlive();
+                   visible = movie->IsVisible();
+               }
+           });
     EXPECT_EQ("finish:movie", Journal());
     EXPECT_FALSE(alive);
     EXPECT_FALSE(visible) << "no fade-out";
@@ -59,12 +64,14 @@ TEST_F(MovieScreenTest, EndsOnAKeyOrOnlyByTimeOnceReported)
         GM()->SetCurrentScreen(movie);
         Merge();
         int finishedAt = 0;
-        Frames(12, [&](int turn) {
-            if (turn == 3 || turn == 10) // the second key comes after the end
-                platform::test::InjectKeyDown(HGEK_SPACE);
-            if (!finishedAt && Journal() == "finish:movie")
-                finishedAt = turn - 1;
-        });
+        Frames(12,
+               [&](int turn)
+               {
+                   if (turn == 3 || turn == 10) // the second key comes after the end
+                       platform::test::InjectKeyDown(HGEK_SPACE);
+                   if (!finishedAt && Journal() == "finish:movie")
+                       finishedAt = turn - 1;
+               });
         EXPECT_EQ(c.finishTurn, finishedAt);
         EXPECT_EQ("finish:movie", Journal()) << "reported once";
     }
@@ -130,14 +137,16 @@ TEST_F(MovieScreenTest, LogoFadesInAndOutOverItsDurationAndFinishesAtTheEnd)
     Merge();
     std::vector<float> opacity; // after each update
     int finishedAt = 0;
-    Frames(10, [&](int turn) {
-        if (finishedAt)
-            return; // deleted by now
-        if (Journal() == "finish:logo")
-            finishedAt = turn - 1;
-        else if (turn > 1)
-            opacity.push_back(logo->GetOpacity());
-    });
+    Frames(10,
+           [&](int turn)
+           {
+               if (finishedAt)
+                   return; // deleted by now
+               if (Journal() == "finish:logo")
+                   finishedAt = turn - 1;
+               else if (turn > 1)
+                   opacity.push_back(logo->GetOpacity());
+           });
     ASSERT_GE(opacity.size(), 6u);
     EXPECT_NEAR(1.0f, opacity[3], 0.13f) << "full near 1.0 s";
     EXPECT_NEAR(0.5f, opacity[5], 0.13f) << "half near 1.5 s";

@@ -15,7 +15,7 @@ typedef GameScreensTest PauseScreenTest;
 
 class CRecordingListener : public CQuestionListener
 {
-public:
+  public:
     void OnYesNoAnswer(std::string question, bool yes) override
     {
         answers.push_back(question + (yes ? ":true" : ":false"));
@@ -29,7 +29,7 @@ public:
 // The level's side of the protocol: it clears the overlay's listener when it goes.
 class CLevelStandIn : public CRecordingListener
 {
-public:
+  public:
     ~CLevelStandIn()
     {
         if (screen)
@@ -54,13 +54,16 @@ TEST_F(PauseScreenTest, AKeyAnswersBeforeTheFadeOutAndEachKeyDuringItAnswersAgai
     pause->Render();
     EXPECT_EQ(0x00FF0000u, FontColour()) << "invisible at creation";
     bool goneBeforeLastKey = false;
-    Frames(20, [&](int turn) {
-        if (turn == 6 || turn == 8 || turn == 18)
-            platform::test::InjectKeyDown(HGEK_P);
-        if (turn == 18)
-            goneBeforeLastKey = Manager()->GetEntities().end() ==
-                                std::find(Manager()->GetEntities().begin(), Manager()->GetEntities().end(), pause);
-    });
+    Frames(20,
+           [&](int turn)
+           {
+               if (turn == 6 || turn == 8 || turn == 18)
+                   platform::test::InjectKeyDown(HGEK_P);
+               if (turn == 18)
+                   goneBeforeLastKey =
+                       Manager()->GetEntities().end() ==
+                       std::find(Manager()->GetEntities().begin(), Manager()->GetEntities().end(), pause);
+           });
     ASSERT_EQ(2u, listener.answers.size()) << "one per key until the screen is gone";
     EXPECT_EQ("SetPaused:false", listener.answers[0]);
     EXPECT_LT(listener.opacityAtAnswer[0], 1.0f) << "the fade-in need not finish";
@@ -103,12 +106,14 @@ TEST_F(PauseScreenTest, AClickClosesItLikeAKey)
     CPauseScreen* pause = new CPauseScreen(&listener);
     listener.screen = pause;
     Merge();
-    Frames(20, [&](int turn) {
-        if (turn == 3)
-            platform::test::InjectMouseButton(HGEK_LBUTTON, true, 300, 300);
-        if (turn == 4)
-            platform::test::InjectMouseButton(HGEK_LBUTTON, false, 300, 300);
-    });
+    Frames(20,
+           [&](int turn)
+           {
+               if (turn == 3)
+                   platform::test::InjectMouseButton(HGEK_LBUTTON, true, 300, 300);
+               if (turn == 4)
+                   platform::test::InjectMouseButton(HGEK_LBUTTON, false, 300, 300);
+           });
     EXPECT_EQ(1u, listener.answers.size());
 }
 
@@ -120,12 +125,14 @@ TEST_F(PauseScreenTest, CoveredOnTheModalStackItClosesWithoutAnswering)
     CScreenEx* cover = new CScreenEx("cover");
     Merge();
     Manager()->PushModal(pause);
-    Frames(20, [&](int turn) {
-        if (turn == 5)
-            Manager()->PushModal(cover);
-        if (turn == 6)
-            platform::test::InjectKeyDown(HGEK_P);
-    });
+    Frames(20,
+           [&](int turn)
+           {
+               if (turn == 5)
+                   Manager()->PushModal(cover);
+               if (turn == 6)
+                   platform::test::InjectKeyDown(HGEK_P);
+           });
     EXPECT_TRUE(listener.answers.empty());
     const auto& entities = Manager()->GetEntities();
     EXPECT_EQ(entities.end(), std::find(entities.begin(), entities.end(), pause)) << "closed itself";
@@ -144,10 +151,12 @@ TEST_F(PauseScreenTest, AKeyAfterTheLevelIsGoneIsNotAnswered)
         Merge();
     } // the level goes while its overlay lives
     EXPECT_EQ(nullptr, pause->GetListener());
-    Frames(10, [&](int turn) {
-        if (turn == 3)
-            platform::test::InjectKeyDown(HGEK_P);
-    });
+    Frames(10,
+           [&](int turn)
+           {
+               if (turn == 3)
+                   platform::test::InjectKeyDown(HGEK_P);
+           });
     const auto& entities = Manager()->GetEntities();
     EXPECT_EQ(entities.end(), std::find(entities.begin(), entities.end(), pause)) << "closed all the same";
 }

@@ -54,7 +54,8 @@ TEST(FixAngle, IsTheSteppingBitForBitBelow2To20)
 {
     // Far enough out that the float steps round differently from an exact
     // reduction (16384 and up was reduced in double before).
-    for (float in : {16384.0f, -16384.5f, 20000.25f, 100000.0f, -123456.75f, 654321.5f, 1048575.0f, -1048575.0f})
+    for (float in :
+         {16384.0f, -16384.5f, 20000.25f, 100000.0f, -123456.75f, 654321.5f, 1048575.0f, -1048575.0f})
     {
         const float expected = SteppedAngle(in);
         EXPECT_EQ(FixAngle(in), expected) << in;
@@ -84,17 +85,17 @@ TEST(FixAngle, ReducesInDoubleFrom2To20AndGivesZeroForNonFinite)
 
 class GlobalAudioTest : public MediaFixture
 {
-protected:
+  protected:
     CSoundTrack* LoadSound(const char* name, int frames)
     {
-        EXPECT_TRUE(m_audio->CreateSound(name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(),
-                                         0.3f));
+        EXPECT_TRUE(m_audio->CreateSound(
+            name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(), 0.3f));
         return m_audio->GetSound(name);
     }
     CMusicTrack* LoadMusic(const char* name, int frames)
     {
-        EXPECT_TRUE(m_audio->CreateMusic(name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(),
-                                         0.999f));
+        EXPECT_TRUE(m_audio->CreateMusic(
+            name, WriteConstantWav(std::string(name) + ".wav", 0.5f, frames).c_str(), 0.999f));
         return m_audio->GetMusic(name);
     }
 };

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -40,7 +41,7 @@ std::string RunForResult(const std::string& code)
 
 class GlobalScriptTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ASSERT_TRUE(m_harness.Boot()); }
     void TearDown() override { m_harness.Shutdown(); }
     CGameHarness m_harness;
@@ -85,15 +86,15 @@ TEST_F(GlobalScriptTest, SplineKeysRefuseBadCountsAndTimesWithAScriptError)
         const char* rest; // count, duration, start time
         int keys;         // on the x track afterwards; -1: a script error
     } cases[] = {
-        {"4, 1, 0", 5},       {"0, 1, 0", 1},          {"1000, 1, 0", 1001}, {"-1, 1, 0", -1},
-        {"2.5, 1, 0", -1},    {"1001, 1, 0", -1},      {"4, 0/0, 0", -1},    {"4, 1, 1/0", -1},
-        {"4, 1, -1/0", -1},
+        {"4, 1, 0", 5},     {"0, 1, 0", 1},    {"1000, 1, 0", 1001}, {"-1, 1, 0", -1},   {"2.5, 1, 0", -1},
+        {"1001, 1, 0", -1}, {"4, 0/0, 0", -1}, {"4, 1, 1/0", -1},    {"4, 1, -1/0", -1},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.rest);
-        const std::string code = "spline_effector = AnimationEffector() MakePositionKeysBySpline(spline_effector, " +
-                                 points + ", " + c.rest + ") result = 'ok'";
+        const std::string code =
+            "spline_effector = AnimationEffector() MakePositionKeysBySpline(spline_effector, " + points +
+            ", " + c.rest + ") result = 'ok'";
         EXPECT_EQ(RunForResult(code), c.keys < 0 ? "<error>" : "ok");
         auto lock = manager->Lock();
         luabind::object held = luabind::globals(manager->GetLuaState())["spline_effector"];
@@ -102,7 +103,8 @@ TEST_F(GlobalScriptTest, SplineKeysRefuseBadCountsAndTimesWithAScriptError)
         EXPECT_EQ(effector->GetKeyCount(1), c.keys < 0 ? 0 : c.keys);
     }
     EXPECT_NE(m_harness.HtmlLog().find("the count must be a whole number from 0 to 1000"), std::string::npos);
-    EXPECT_NE(m_harness.HtmlLog().find("the duration and the start time must be finite numbers"), std::string::npos);
+    EXPECT_NE(m_harness.HtmlLog().find("the duration and the start time must be finite numbers"),
+              std::string::npos);
     RunForResult("spline_effector = nil collectgarbage() result = 'ok'");
 }
 
@@ -112,15 +114,21 @@ TEST_F(GlobalScriptTest, AnUnreadableSoundFileIsAWarningNamingIt)
     ASSERT_TRUE(audio && audio->HasDevice());
     // An AAC file's opening: a container the decoder does not know.
     const std::string file = m_harness.SaveRoot() + "/voice.m4a";
-    restest::WriteBytes(file, std::string("\0\0\0\x20" "ftypM4A \0\0\0\0M4A mp42isom", 24) + std::string(400, '\x11'));
-    EXPECT_EQ(RunForResult("LoadSound('voice', '" + file + "') LoadMusic('voice', '" + file + "') result = 'ok'"), "ok");
+    restest::WriteBytes(file, std::string("\0\0\0\x20"
+                                          "ftypM4A \0\0\0\0M4A mp42isom",
+                                          24) +
+                                  std::string(400, '\x11'));
+    EXPECT_EQ(
+        RunForResult("LoadSound('voice', '" + file + "') LoadMusic('voice', '" + file + "') result = 'ok'"),
+        "ok");
     EXPECT_EQ(audio->FindSoundTrack("voice"), nullptr);
     EXPECT_EQ(audio->FindMusicTrack("voice"), nullptr);
 
     const std::string html = m_harness.HtmlLog();
     const std::string warning = "Warning:</FONT>\n\t\t</STRONG></FONT>";
-    for (const std::string& row : {warning + "Can't load sound file: " + file, warning + "Can't load music file: " + file,
-                                   warning + "Audio: cannot open sound file"})
+    for (const std::string& row :
+         {warning + "Can't load sound file: " + file, warning + "Can't load music file: " + file,
+          warning + "Audio: cannot open sound file"})
         EXPECT_NE(html.find(restest::CrLf(row)), std::string::npos) << row;
     // The audio layer's own line reaches the engine log too, naming the file.
     const std::string engineLog = m_harness.EngineLog();
@@ -153,8 +161,16 @@ TEST_F(GlobalScriptTest, MusicAndSoundGlobalsDriveTheAudioManager)
     {
         std::string header = "RIFF", data;
         const int frames = 44100;
-        auto u32 = [](std::string& s, uint32_t v) { for (int i = 0; i < 4; ++i) s += char((v >> (8 * i)) & 0xFF); };
-        auto u16 = [](std::string& s, uint16_t v) { s += char(v & 0xFF); s += char(v >> 8); };
+        auto u32 = [](std::string& s, uint32_t v)
+        {
+            for (int i = 0; i < 4; ++i)
+                s += char((v >> (8 * i)) & 0xFF);
+        };
+        auto u16 = [](std::string& s, uint16_t v)
+        {
+            s += char(v & 0xFF);
+            s += char(v >> 8);
+        };
         for (int i = 0; i < frames; ++i)
             u16(data, 8000);
         u32(header, 36 + uint32_t(data.size()));
@@ -170,8 +186,8 @@ TEST_F(GlobalScriptTest, MusicAndSoundGlobalsDriveTheAudioManager)
         u32(header, uint32_t(data.size()));
         restest::WriteBytes(file, header + data);
     }
-    const std::string load = "LoadMusic('theme', '" + file + "') LoadMusic('other', '" + file + "') LoadSound('click', '" +
-                             file + "') ";
+    const std::string load = "LoadMusic('theme', '" + file + "') LoadMusic('other', '" + file +
+                             "') LoadSound('click', '" + file + "') ";
     EXPECT_EQ(RunForResult(load + "PlayMusic('theme', false) result = GetCurrentMusicTrackName()"), "theme");
     EXPECT_EQ(audio->FindMusicTrack("theme")->GetVolume(), 0.999f);
     EXPECT_EQ(RunForResult("result = tostring(ScriptGetCurrentMusicTrackDuration())"), "1");
@@ -183,9 +199,11 @@ TEST_F(GlobalScriptTest, MusicAndSoundGlobalsDriveTheAudioManager)
     EXPECT_EQ(RunForResult("TerminateMusic('other', true) result = GetCurrentMusicTrackName()"), "other");
     EXPECT_FALSE(audio->FindMusicTrack("other")->IsActive());
     EXPECT_FALSE(audio->FindMusicTrack("other")->GetStream()->isPlaying());
-    EXPECT_EQ(RunForResult("PlayMusic('other', true) StopMusic('other', true) result = GetCurrentMusicTrackName()"),
-              "<nil>");
-    EXPECT_EQ(RunForResult("PlayMusic('other', true) StopMusic('other', false) result = GetCurrentMusicTrackName()"),
+    EXPECT_EQ(
+        RunForResult("PlayMusic('other', true) StopMusic('other', true) result = GetCurrentMusicTrackName()"),
+        "<nil>");
+    EXPECT_EQ(RunForResult(
+                  "PlayMusic('other', true) StopMusic('other', false) result = GetCurrentMusicTrackName()"),
               "other");
 
     ZelvoFramework::CSoundTrack* click = audio->FindSoundTrack("click");
@@ -196,7 +214,8 @@ TEST_F(GlobalScriptTest, MusicAndSoundGlobalsDriveTheAudioManager)
     EXPECT_EQ(RunForResult("StopSound('click') result = 'ok'"), "ok");
     EXPECT_FALSE(click->GetStream()->isPlaying());
     // Names the manager does not know are ignored.
-    EXPECT_EQ(RunForResult("PlaySound('x') StopSound('x') RestartMusic('x') TerminateMusic('x', false) result = 'ok'"),
+    EXPECT_EQ(RunForResult(
+                  "PlaySound('x') StopSound('x') RestartMusic('x') TerminateMusic('x', false) result = 'ok'"),
               "ok");
 }
 
@@ -213,7 +232,8 @@ TEST_F(GlobalScriptTest, CreateAnimationHandsScriptsAFrameAnimation)
     // Lua does not own what the function hands out: the test frees it.
     CScriptManager* manager = CScriptManager::GetInstance();
     auto lock = manager->Lock();
-    CAnimation* animation = luabind::object_cast<CAnimation*>(luabind::globals(manager->GetLuaState())["anim"]);
+    CAnimation* animation =
+        luabind::object_cast<CAnimation*>(luabind::globals(manager->GetLuaState())["anim"]);
     RunForResult("anim = nil collectgarbage('collect')");
     ASSERT_NE(animation, nullptr);
     EXPECT_EQ(animation->GetFrames(), 4) << "still alive after collection";

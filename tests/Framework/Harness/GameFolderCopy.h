@@ -11,7 +11,7 @@
 
 class CGameFolderCopy
 {
-public:
+  public:
     explicit CGameFolderCopy(const std::string& gameInitTail, const std::string& from = GAME_DIR)
     {
         namespace fs = std::filesystem;
@@ -59,6 +59,6 @@ public:
 
     const std::string& Path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };

@@ -82,7 +82,8 @@ CGameHarness::CGameHarness(const SOptions& options) : m_options(options)
     platform::test::SetDesktopSize(m_options.desktopWidth, m_options.desktopHeight);
     platform::test::UseManualClock(m_options.frameStep);
     platform::test::SetAudioBackend(m_options.audio);
-    platform::test::SetMessageBoxSink([this](const platform::os::SMessageBoxRecord& box) { m_boxes.push_back(box); });
+    platform::test::SetMessageBoxSink([this](const platform::os::SMessageBoxRecord& box)
+                                      { m_boxes.push_back(box); });
 }
 
 CGameHarness::~CGameHarness()
@@ -133,9 +134,15 @@ void CGameHarness::Shutdown()
     g_engine = nullptr;
 }
 
-HGE* CGameHarness::Hge() const { return m_app ? m_app->GetHge() : nullptr; }
+HGE* CGameHarness::Hge() const
+{
+    return m_app ? m_app->GetHge() : nullptr;
+}
 
-std::string CGameHarness::SaveFolder() const { return m_root + "/share/Vastmoor/Hollowmere/release/"; }
+std::string CGameHarness::SaveFolder() const
+{
+    return m_root + "/share/Vastmoor/Hollowmere/release/";
+}
 
 std::string CGameHarness::ReadSaveFile(const std::string& name) const
 {

@@ -16,7 +16,7 @@ class GameApp;
 
 class CGameHarness
 {
-public:
+  public:
     struct SOptions
     {
         int desktopWidth = 1280;
@@ -53,7 +53,7 @@ public:
     // The folder the game runs in (the game folder, or its linked copy).
     const std::string& GameDir() const { return m_gameDir; }
     const std::string& SaveRoot() const { return m_root; } // the temporary HOME
-    std::string SaveFolder() const;                       // where app.ini and the logs go
+    std::string SaveFolder() const;                        // where app.ini and the logs go
     std::string ReadSaveFile(const std::string& name) const;
     std::string EngineLog() const { return ReadSaveFile("app.log"); }
     std::string HtmlLog() const { return ReadSaveFile("Log.html"); }
@@ -62,7 +62,7 @@ public:
 
     std::vector<platform::os::SMessageBoxRecord> m_boxes;
 
-private:
+  private:
     SOptions m_options;
     std::unique_ptr<testkit::CSandbox> m_sandbox;
     std::string m_root;

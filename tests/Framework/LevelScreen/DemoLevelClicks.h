@@ -40,7 +40,10 @@ struct SDemoClick
 };
 
 // The pause button on the tool bar (the inventory sits at (-4, -4)).
-inline hgeVector DemoPauseButtonPos() { return hgeVector(86, 38); }
+inline hgeVector DemoPauseButtonPos()
+{
+    return hgeVector(86, 38);
+}
 
 inline std::vector<SDemoClick> DemoLevelClicks()
 {
@@ -52,7 +55,8 @@ inline std::vector<SDemoClick> DemoLevelClicks()
                       []
                       {
                           CLevelScreen* level = CurrentDemoLevel();
-                          CGameObject* key = level ? level->GetInventory()->GetToolInfo("key").m_tool : nullptr;
+                          CGameObject* key =
+                              level ? level->GetInventory()->GetToolInfo("key").m_tool : nullptr;
                           return key ? hgeVector(key->GetScrX(), key->GetScrY()) : hgeVector(0, 0);
                       },
                       []

@@ -54,8 +54,8 @@ TEST(TrackVolume, ClampsIntoItsRange)
         float expected;
     };
     const Case cases[] = {
-        {1.5f, 0.999f}, {1.0f, 0.999f}, {0.999f, 0.999f}, {0.5f, 0.5f}, {0.001f, 0.001f},
-        {0.0f, 0.001f}, {-3.0f, 0.001f}, {std::numeric_limits<float>::quiet_NaN(), 0.001f},
+        {1.5f, 0.999f},   {1.0f, 0.999f}, {0.999f, 0.999f}, {0.5f, 0.5f},
+        {0.001f, 0.001f}, {0.0f, 0.001f}, {-3.0f, 0.001f},  {std::numeric_limits<float>::quiet_NaN(), 0.001f},
     };
     // A track without a stream is enough for the clamp itself.
     CSoundTrack track("t", platform::audio::OutputStreamPtr(), nullptr);
@@ -75,8 +75,8 @@ TEST(MasterVolume, ClampsIntoUnitRange)
         float expected;
     };
     const Case cases[] = {
-        {-1.0f, 0.0f}, {2.0f, 1.0f}, {0.3f, 0.3f}, {0.0f, 0.0f}, {1.0f, 1.0f},
-        {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+        {-1.0f, 0.0f}, {2.0f, 1.0f}, {0.3f, 0.3f},
+        {0.0f, 0.0f},  {1.0f, 1.0f}, {std::numeric_limits<float>::quiet_NaN(), 0.0f},
     };
     AudioManager audio; // the volumes are held with or without a device
     for (const Case& c : cases)

@@ -22,19 +22,21 @@
 
 class MediaFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "media-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(&pattern[0]), nullptr);
         m_dir = pattern;
         m_savedBackend = platform::audio::GetBackend();
-        platform::logging::SetSink([this](const char* source, const std::string& line) {
-            if (source && std::string(source) == "audio")
-                m_log.push_back(line);
-            else
-                platform::logging::ToStderr(source, line);
-        });
+        platform::logging::SetSink(
+            [this](const char* source, const std::string& line)
+            {
+                if (source && std::string(source) == "audio")
+                    m_log.push_back(line);
+                else
+                    platform::logging::ToStderr(source, line);
+            });
         platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
         m_baseTracks = ZelvoFramework::CTrack::s_instanceCount;
         m_audio.reset(new AudioManager());
@@ -67,10 +69,8 @@ protected:
 
     static float StreamVolume(ZelvoFramework::CMusicTrack* track) { return track->GetStream()->getVolume(); }
     static float StreamVolume(ZelvoFramework::CSoundTrack* track) { return track->GetStream()->getVolume(); }
-    template <class T>
-    static bool IsPlaying(T* track) { return track->GetStream()->isPlaying(); }
-    template <class T>
-    static int Position(T* track) { return track->GetStream()->getPosition(); }
+    template <class T> static bool IsPlaying(T* track) { return track->GetStream()->isPlaying(); }
+    template <class T> static int Position(T* track) { return track->GetStream()->getPosition(); }
 
     std::string m_dir;
     std::vector<std::string> m_log;

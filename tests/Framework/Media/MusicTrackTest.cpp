@@ -9,7 +9,7 @@ namespace
 
 class MusicTest : public MediaFixture
 {
-protected:
+  protected:
     static constexpr float kDt = 0.1f;
     static constexpr float kStep = 0.02f; // 0.2 per second at dt 0.1
 

@@ -193,7 +193,7 @@ bool WriteMovie(const std::string& path, const SMovieLayout& layout)
 
 class MovieEntityTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_world.SetUp();
@@ -510,7 +510,8 @@ TEST_F(MovieEntityTest, TextureIsSizedAndCentredFromThePicture)
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(testing::Message() << c.picWidth << "x" << c.picHeight << " at " << c.picX << "," << c.picY);
+        SCOPED_TRACE(testing::Message()
+                     << c.picWidth << "x" << c.picHeight << " at " << c.picX << "," << c.picY);
         SMovieLayout layout;
         layout.frameWidth = c.frameWidth;
         layout.frameHeight = c.frameHeight;
@@ -542,7 +543,8 @@ TEST_F(MovieEntityTest, ThePictureIsTakenFromItsOffsetInTheFrame)
     layout.picHeight = 24;
     layout.picX = 8;
     layout.picY = 6;
-    layout.pixel = [](int, int x, int y, int& Y, int& Cb, int& Cr) {
+    layout.pixel = [](int, int x, int y, int& Y, int& Cb, int& Cr)
+    {
         const bool inside = x >= 8 && x < 48 && y >= 6 && y < 30;
         Y = inside ? 235 : 16;
         Cb = Cr = 128;
@@ -573,7 +575,8 @@ TEST_F(MovieEntityTest, ChromaIsReadByTheStreamsPixelFormat)
         SCOPED_TRACE(format);
         SMovieLayout layout;
         layout.pixelFormat = format;
-        layout.pixel = [&](int, int x, int y, int& Y, int& Cb, int& Cr) {
+        layout.pixel = [&](int, int x, int y, int& Y, int& Cb, int& Cr)
+        {
             const SColour& q = quadrants[quadrantOf(x, y)];
             Y = q.y;
             Cb = q.cb;
@@ -590,8 +593,8 @@ TEST_F(MovieEntityTest, ChromaIsReadByTheStreamsPixelFormat)
             for (int x : {4, 11, 20, 27})
             {
                 const SColour& q = quadrants[quadrantOf(x, y)];
-                const uint32_t expected =
-                    CMovieEntity::ConvertPixel((uint32_t(q.y) << 16) | (uint32_t(q.cb) << 8) | uint32_t(q.cr));
+                const uint32_t expected = CMovieEntity::ConvertPixel((uint32_t(q.y) << 16) |
+                                                                     (uint32_t(q.cb) << 8) | uint32_t(q.cr));
                 const DWORD got = texels[static_cast<size_t>(y * 32 + x)];
                 for (int shift : {16, 8, 0})
                     EXPECT_NEAR(int((expected >> shift) & 0xFF), int((got >> shift) & 0xFF), 12)
@@ -605,7 +608,7 @@ TEST_F(MovieEntityTest, RepeatedFramesAdvanceTheCountAndKeepThePicture)
     // Ten pictures at 32 frames per second, updates of one frame's time.
     const struct
     {
-        int repeated;           // the picture the encoder repeats 3 times
+        int repeated;            // the picture the encoder repeats 3 times
         std::vector<long> shown; // after each update until the movie stops
     } cases[] = {
         // Frame 0 is due in the first update; each later one shows in the
@@ -640,7 +643,8 @@ TEST_F(MovieEntityTest, FramesAreNumberedByGranulePositionSoDroppedFramesKeepThe
     layout.frames = 8;
     layout.fpsNumerator = 32;
     layout.number = [&numbers](int i) { return numbers[i]; };
-    const std::string sound = WriteFloatWav(m_world.m_dir + "/s.wav", 32000, 1, std::vector<float>(32000, 0.25f));
+    const std::string sound =
+        WriteFloatWav(m_world.m_dir + "/s.wav", 32000, 1, std::vector<float>(32000, 0.25f));
     Entity().PlayMovie(Movie("dropped.ogv", layout), sound);
     ASSERT_TRUE(Entity().IsPlaying());
     ASSERT_NE(nullptr, Entity().GetSound());
@@ -710,7 +714,8 @@ TEST_F(MovieEntityTest, UnplayableFilesLeaveItStopped)
     std::vector<unsigned char> bytes;
     ASSERT_TRUE(platform::files::ReadWholeFile(good, bytes));
 
-    auto write = [this](const std::string& name, const std::vector<unsigned char>& data) {
+    auto write = [this](const std::string& name, const std::vector<unsigned char>& data)
+    {
         const std::string path = m_world.m_dir + "/" + name;
         EXPECT_TRUE(platform::files::WriteWholeFile(path, data.data(), data.size()));
         return path;
@@ -719,13 +724,15 @@ TEST_F(MovieEntityTest, UnplayableFilesLeaveItStopped)
     for (size_t i = 0; i < garbage.size(); ++i)
         garbage[i] = static_cast<unsigned char>(i * 7919u >> 3);
     // The first page only: the comment and setup headers are missing.
-    const std::vector<unsigned char> firstPage(bytes.begin(), bytes.begin() + 27 + bytes[26] +
-                                                                  [&] {
-                                                                      int n = 0;
-                                                                      for (int i = 0; i < bytes[26]; ++i)
-                                                                          n += bytes[27 + i];
-                                                                      return n;
-                                                                  }());
+    const std::vector<unsigned char> firstPage(
+        bytes.begin(), bytes.begin() + 27 + bytes[26] +
+                           [&]
+                           {
+                               int n = 0;
+                               for (int i = 0; i < bytes[26]; ++i)
+                                   n += bytes[27 + i];
+                               return n;
+                           }());
     const std::string paths[] = {
         m_world.m_dir + "/missing.ogv",
         write("empty.ogv", {}),

@@ -22,12 +22,12 @@ class CPrivateCenter : public CNotificationCenterImpl
 
 class CTargetRecorder : public CInvocationArg<CNotification*>
 {
-public:
+  public:
     CTargetRecorder(void* target, int& calls) : m_target(target), m_calls(calls) {}
     void* GetTarget() override { return m_target; }
     void Invoke(CNotification*) override { ++m_calls; }
 
-private:
+  private:
     void* m_target;
     int& m_calls;
 };
@@ -35,7 +35,7 @@ private:
 // Scripts observe a private center, so no observer outlives its test.
 class NotificationBindingTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -126,7 +126,8 @@ TEST_F(NotificationBindingTest, RemoveObserverFromScriptsSparesScriptObservers)
 {
     CPointer<CGUIControl> object(new CGUIControl());
     int cppCalls = 0;
-    m_center.AddCallbackObserver(new CTargetRecorder(dynamic_cast<void*>(object.Get()), cppCalls), "N", nullptr);
+    m_center.AddCallbackObserver(new CTargetRecorder(dynamic_cast<void*>(object.Get()), cppCalls), "N",
+                                 nullptr);
     m_manager->SetGlobal("sender", object.Get());
     Run("hits = 0\n"
         "function NtfStays(n) hits = hits + 1 end\n"

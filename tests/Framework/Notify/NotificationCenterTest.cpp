@@ -19,7 +19,7 @@ typedef std::vector<std::string> Log;
 // Records "tag:name" for each delivery, then runs an optional action.
 class CRecorder : public CInvocationArg<CNotification*>
 {
-public:
+  public:
     CRecorder(Log& log, const std::string& tag, void* target = nullptr,
               std::function<void(CNotification*)> action = nullptr)
         : m_log(log), m_tag(tag), m_target(target), m_action(action)
@@ -33,7 +33,7 @@ public:
             m_action(notification);
     }
 
-private:
+  private:
     Log& m_log;
     std::string m_tag;
     void* m_target;
@@ -42,7 +42,7 @@ private:
 
 class CSender : public CRefCounter
 {
-public:
+  public:
     explicit CSender(bool* deleted = nullptr) : m_deleted(deleted) {}
     ~CSender() override
     {
@@ -50,7 +50,7 @@ public:
             *m_deleted = true;
     }
 
-private:
+  private:
     bool* m_deleted;
 };
 
@@ -62,7 +62,7 @@ class CTestCenter : public CNotificationCenterImpl
 // Records the slot calls the base class makes.
 class CSlotRecorder : public CNotificationCenter
 {
-public:
+  public:
     void DispatchNotification(CNotification* notification) override
     {
         m_dispatched.push_back(notification->GetName());
@@ -77,7 +77,7 @@ public:
     }
     Log m_dispatched;
     CRefCounter* m_lastObject = nullptr;
-    CPointer<CInvocationArg<CNotification*> > m_callback;
+    CPointer<CInvocationArg<CNotification*>> m_callback;
     std::string m_name;
     CRefCounter* m_filter = nullptr;
 };
@@ -105,7 +105,9 @@ TEST(NotificationCenter, ObserversMatchByExactNameAndSender)
         Log expected;
     };
     const SCase cases[] = {
-        {textChanged, &field, {"all:TextChanged", "text:TextChanged", "field:TextChanged", "anyFromField:TextChanged"}},
+        {textChanged,
+         &field,
+         {"all:TextChanged", "text:TextChanged", "field:TextChanged", "anyFromField:TextChanged"}},
         {textChanged, &other, {"all:TextChanged", "text:TextChanged"}},
         {textChanged, nullptr, {"all:TextChanged", "text:TextChanged"}},
         {"textchanged", &field, {"all:textchanged", "anyFromField:textchanged"}}, // case-sensitive
@@ -126,7 +128,7 @@ TEST(NotificationCenter, ObserversRunInRegistrationOrderAndTwiceWhenAddedTwice)
 {
     Log log;
     CTestCenter center;
-    CPointer<CInvocationArg<CNotification*> > twice(new CRecorder(log, "twice"));
+    CPointer<CInvocationArg<CNotification*>> twice(new CRecorder(log, "twice"));
     center.AddCallbackObserver(new CRecorder(log, "first"), "N", nullptr);
     center.AddCallbackObserver(twice.Get(), "N", nullptr);
     center.AddCallbackObserver(new CRecorder(log, "second"), "N", nullptr);
@@ -147,10 +149,12 @@ TEST(NotificationCenter, ObserversChangedDuringADispatch)
     // The first delivery appends an observer (reached by the same walk),
     // removes itself and a later observer, and posts a nested notification.
     center.AddCallbackObserver(new CRecorder(log, "changer", &target,
-                                             [&](CNotification* n) {
+                                             [&](CNotification* n)
+                                             {
                                                  if (n->GetName() != "N")
                                                      return;
-                                                 center.AddCallbackObserver(new CRecorder(log, "late"), "N", nullptr);
+                                                 center.AddCallbackObserver(new CRecorder(log, "late"), "N",
+                                                                            nullptr);
                                                  ++late;
                                                  center.RemoveObserver(&target);
                                                  center.PostNotification("Nested", nullptr);
@@ -195,7 +199,8 @@ TEST(NotificationCenter, KeptNotificationHoldsItsSenderUntilReleased)
     CTestCenter center;
     Log log;
     CPointer<CNotification> kept;
-    center.AddCallbackObserver(new CRecorder(log, "keeper", nullptr, [&](CNotification* n) { kept = n; }), "", nullptr);
+    center.AddCallbackObserver(new CRecorder(log, "keeper", nullptr, [&](CNotification* n) { kept = n; }), "",
+                               nullptr);
     center.PostNotification("Kept", sender);
     ASSERT_TRUE(kept);
     EXPECT_EQ(1, kept->GetRefCount());

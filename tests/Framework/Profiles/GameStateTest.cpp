@@ -20,7 +20,7 @@ std::vector<std::string> Values(CGameState& state, const std::string& name)
 
 class GameStateFile : public ::testing::Test
 {
-protected:
+  protected:
     CProfileFolder m_folder;
     std::string File(const char* name) const { return m_folder.Path() + name; }
     std::vector<std::string> FilesStartingWith(const std::string& prefix) const
@@ -229,7 +229,7 @@ TEST(GameStateText, BooleanConversions)
     {
         const char* text;
         bool value;
-    } cases[] = {{"true", true}, {"1", true}, {"0", false}, {"false", false},
+    } cases[] = {{"true", true}, {"1", true}, {"0", false},    {"false", false},
                  {"yes", false}, {"", false}, {"TRUE", false}, {"2", false}};
     for (const Case& c : cases)
         EXPECT_EQ(StringToBool(c.text), c.value) << c.text;

@@ -30,7 +30,7 @@ TEST(ProfileChecksum, SumsTheTextFormAsSignedBytesAndWraps)
 
 class ProfileFile : public ::testing::Test
 {
-protected:
+  protected:
     CProfileFolder m_folder;
     std::string File(const char* name) const { return m_folder.Path() + name; }
 };
@@ -44,10 +44,10 @@ TEST_F(ProfileFile, SectionCheck)
     } cases[] = {
         {"<Players><Other/></Players>", false}, // neither section nor checksum
         {"<Players><Profiles/><Checksum Value=\"1\"/></Players>", true},
-        {"<Players><Profiles/></Players>", true},                          // stored -1
-        {"<Players><Checksum Value=\"-1\"/></Players>", false},            // no section: -1
+        {"<Players><Profiles/></Players>", true},                           // stored -1
+        {"<Players><Checksum Value=\"-1\"/></Players>", false},             // no section: -1
         {"<Players><Profiles/><Checksum Value=\"237\"/></Players>", false}, // "<Profiles/>"
-        {"<Players><Profiles>", true},                                     // does not parse
+        {"<Players><Profiles>", true},                                      // does not parse
     };
     for (const Case& c : cases)
     {

@@ -13,7 +13,7 @@ namespace profiles_test
 
 class CProfileFolder
 {
-public:
+  public:
     CProfileFolder()
     {
         std::string pattern = "/tmp/profiles_" + std::to_string(getpid()) + "_XXXXXX";
@@ -26,7 +26,7 @@ public:
     }
     const std::string& Path() const { return m_path; }
 
-private:
+  private:
     std::string m_path;
 };
 
@@ -43,7 +43,10 @@ inline void WriteText(const std::string& path, const std::string& text)
     std::ofstream(path, std::ios::binary) << text;
 }
 
-inline bool Exists(const std::string& path) { return std::ifstream(path).good(); }
+inline bool Exists(const std::string& path)
+{
+    return std::ifstream(path).good();
+}
 } // namespace profiles_test
 
 using namespace profiles_test;

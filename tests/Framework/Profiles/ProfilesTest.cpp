@@ -13,7 +13,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 }
@@ -67,9 +68,8 @@ void ReplaceOnce(std::string& text, const std::string& from, const std::string& 
 
 class Profiles : public ::testing::Test
 {
-protected:
-    explicit Profiles(const CGameHarness::SOptions& options = CGameHarness::SOptions())
-        : m_harness(options)
+  protected:
+    explicit Profiles(const CGameHarness::SOptions& options = CGameHarness::SOptions()) : m_harness(options)
     {
     }
     void SetUp() override
@@ -190,8 +190,7 @@ TEST_F(Profiles, DamagedListIsKeptAsideBeforeANewOneIsWritten)
         const std::string copy = KeptCopy("users.xml");
         ASSERT_NE(copy, "") << text;
         EXPECT_EQ(ReadText(DataFile(copy)), text);
-        EXPECT_NE(m_harness.HtmlLog().find("it is kept as " + DataFile(copy)), std::string::npos)
-            << text;
+        EXPECT_NE(m_harness.HtmlLog().find("it is kept as " + DataFile(copy)), std::string::npos) << text;
         std::remove(DataFile(copy).c_str());
         // The new list is sound.
         Reload();
@@ -504,32 +503,35 @@ TEST_F(Profiles, PreferenceSettersStoreUnclampedValuesOnTheCurrentPlayer)
 TEST_F(Profiles, ScriptsReachProfilesAndStores)
 {
     const std::string path = m_harness.SaveFolder() + "script_state.xml";
-    RunChunk(
-        "ok_add = GM:AddPlayer('Lua') and not GM:AddPlayer('Lua')\n"
-        "local p = GM:GetPlayer('lua')\n"
-        "ok_name = p.name == 'Lua' and GM:GetLastPlayer().name == 'Lua'\n"
-        "p.m_gameState:AddState('k', 'v')\n"
-        "local r = p.m_gameState:GetState('k')\n"
-        "r:AddValue('w')\n"
-        "ok_ref = GM:GetPlayer('Lua').m_gameState:GetState('k'):GetSize() == 2\n"
-        "ok_get = r:Get(1) == 'w' and not pcall(function() return r:Get(2) end)\n"
-        "  and not pcall(function() return r:Get(-1) end)\n"
-        "  and not pcall(function() return p.m_gameState:GetState('none') end)\n"
-        "ok_set = GM:SetCurrPlayer('Lua') == false and GM:GetCurrPlayer().name == 'Lua'\n"
-        "local g = p.m_gameState\n"
-        "g:SetState('k', 'w', 'z') g:SetState('k', 'first')\n"
-        "ok_sets = g:GetState('k'):Get(0) == 'first' and g:GetState('k'):Get(1) == 'z'\n"
-        "g:RemoveState('k', 'first') g:RemoveState('k', 'z')\n"
-        "g:AddState('t_1', '1') g:AddState('u', '1') g:ClearByPrefix('t_', true)\n"
-        "ok_remove = not g:HasState('k') and not g:HasState('t_1') and g:HasState('u')\n"
-        "local rec = CGameStateRecord() rec:AddValue('a')\n"
-        "ok_record = rec:GetSize() == 1 and rec:HasValue('a')\n"
-        "local s = CGameState('" + path + "') s:AddState('x', '1') s = nil collectgarbage()\n"
-        "ok_save = GM:SavePlayers() and GM:DeletePlayer('Lua') and GM:GetProfilesCount() == 0\n"
-        "local q = CGameState('" + path + "') ok_reload = q:HasState('x') q:Clear()\n"
-        "q = nil collectgarbage()\n"); // saved now, not at exit into a folder already removed
-    for (const char* name : {"ok_add", "ok_name", "ok_ref", "ok_get", "ok_set", "ok_sets",
-                             "ok_remove", "ok_record", "ok_save", "ok_reload"})
+    RunChunk("ok_add = GM:AddPlayer('Lua') and not GM:AddPlayer('Lua')\n"
+             "local p = GM:GetPlayer('lua')\n"
+             "ok_name = p.name == 'Lua' and GM:GetLastPlayer().name == 'Lua'\n"
+             "p.m_gameState:AddState('k', 'v')\n"
+             "local r = p.m_gameState:GetState('k')\n"
+             "r:AddValue('w')\n"
+             "ok_ref = GM:GetPlayer('Lua').m_gameState:GetState('k'):GetSize() == 2\n"
+             "ok_get = r:Get(1) == 'w' and not pcall(function() return r:Get(2) end)\n"
+             "  and not pcall(function() return r:Get(-1) end)\n"
+             "  and not pcall(function() return p.m_gameState:GetState('none') end)\n"
+             "ok_set = GM:SetCurrPlayer('Lua') == false and GM:GetCurrPlayer().name == 'Lua'\n"
+             "local g = p.m_gameState\n"
+             "g:SetState('k', 'w', 'z') g:SetState('k', 'first')\n"
+             "ok_sets = g:GetState('k'):Get(0) == 'first' and g:GetState('k'):Get(1) == 'z'\n"
+             "g:RemoveState('k', 'first') g:RemoveState('k', 'z')\n"
+             "g:AddState('t_1', '1') g:AddState('u', '1') g:ClearByPrefix('t_', true)\n"
+             "ok_remove = not g:HasState('k') and not g:HasState('t_1') and g:HasState('u')\n"
+             "local rec = CGameStateRecord() rec:AddValue('a')\n"
+             "ok_record = rec:GetSize() == 1 and rec:HasValue('a')\n"
+             "local s = CGameState('" +
+             path +
+             "') s:AddState('x', '1') s = nil collectgarbage()\n"
+             "ok_save = GM:SavePlayers() and GM:DeletePlayer('Lua') and GM:GetProfilesCount() == 0\n"
+             "local q = CGameState('" +
+             path +
+             "') ok_reload = q:HasState('x') q:Clear()\n"
+             "q = nil collectgarbage()\n"); // saved now, not at exit into a folder already removed
+    for (const char* name : {"ok_add", "ok_name", "ok_ref", "ok_get", "ok_set", "ok_sets", "ok_remove",
+                             "ok_record", "ok_save", "ok_reload"})
         EXPECT_TRUE(GlobalTrue(name)) << name;
     // SetState("k", "first") met two values.
     EXPECT_NE(m_harness.HtmlLog().find("rec.GetSize() == 1"), std::string::npos);
@@ -548,7 +550,7 @@ CGameHarness::SOptions SmallDesktop()
 
 class ProfilesOnSmallDesktop : public Profiles
 {
-protected:
+  protected:
     ProfilesOnSmallDesktop() : Profiles(SmallDesktop()) {}
 };
 

@@ -39,8 +39,16 @@ TEST(FileUtilsTest, StringToIntReadsLikeAStreamExtraction)
         const char* text;
         int value;
     } cases[] = {
-        {"42", 42},          {"  -17abc", -17}, {"+5", 5},  {"\t\n8", 8},         {"007", 7},
-        {"abc", 0},          {"", 0},           {"- 3", 0}, {"3.9", 3},           {"99999999999", INT_MAX},
+        {"42", 42},
+        {"  -17abc", -17},
+        {"+5", 5},
+        {"\t\n8", 8},
+        {"007", 7},
+        {"abc", 0},
+        {"", 0},
+        {"- 3", 0},
+        {"3.9", 3},
+        {"99999999999", INT_MAX},
         {"-99999999999", INT_MIN},
     };
     for (const auto& c : cases)

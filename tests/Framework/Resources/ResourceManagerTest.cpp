@@ -12,7 +12,7 @@ using namespace restest;
 
 class ResourceManagerTest : public CResourceTest
 {
-protected:
+  protected:
     CResourceManager* Cache() { return CResourceManager::GetInstance(); }
     bool Alive(unsigned long tex) { return m_hge->Texture_GetWidth(HTEXTURE(tex)) > 0; }
 };
@@ -77,7 +77,9 @@ TEST_F(ResourceManagerTest, AnUnresolvableNameIsLoggedAndRethrown)
         EXPECT_THROW(Cache()->GetTexture(name), CTextureNameError);
     }
     const std::string log = Log();
-    EXPECT_NE(log.find("Info:</FONT>\r\n\t\t</STRONG></FONT>Texture not found (1):" + name), std::string::npos) << log;
+    EXPECT_NE(log.find("Info:</FONT>\r\n\t\t</STRONG></FONT>Texture not found (1):" + name),
+              std::string::npos)
+        << log;
     EXPECT_NE(log.find("TextureLoad: Specified wrong texture file name"), std::string::npos);
     EXPECT_EQ(log.find("Texture not found (2):"), std::string::npos);
 }
@@ -101,7 +103,8 @@ TEST_F(ResourceManagerTest, TheSystemFontNeedsNoDataFileAndStaysLoaded)
     // The font is built once per process, on the engine of its first use: an
     // earlier test's engine (and its textures) may be gone.
     RunInFreshProcess(
-        [this] {
+        [this]
+        {
             FontHandle font = Cache()->GetFont("SystemFont");
             ASSERT_FALSE(font.IsEmpty());
             hgeFont* f = font.Get();
@@ -166,8 +169,8 @@ TEST(SystemFontTest, DescribesEveryCodeInOneLineOfCellsInsideTheTexture)
     {
         unsigned code = 0;
         int x = 0, y = 0, w = 0, h = 0, pre = 0, post = 0;
-        ASSERT_EQ(std::sscanf(description.c_str() + pos, "Char=%2X,%d,%d,%d,%d,%d,%d", &code, &x, &y, &w, &h, &pre,
-                              &post),
+        ASSERT_EQ(std::sscanf(description.c_str() + pos, "Char=%2X,%d,%d,%d,%d,%d,%d", &code, &x, &y, &w, &h,
+                              &pre, &post),
                   7);
         EXPECT_EQ(code, unsigned(kSystemFontFirstCode + count));
         EXPECT_EQ(h, kSystemFontHeight);

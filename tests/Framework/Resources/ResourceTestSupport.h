@@ -85,7 +85,7 @@ inline void WriteDds(const std::string& path, int w, int h, const PixelFunction&
             file[at + i] = char((v >> (8 * i)) & 0xFF);
     };
     file.replace(0, 4, "DDS ");
-    put(4, 124);                  // header size
+    put(4, 124);                      // header size
     put(8, 0x1 | 0x2 | 0x4 | 0x1000); // caps, height, width, pixel format
     put(12, uint32_t(h));
     put(16, uint32_t(w));
@@ -129,7 +129,7 @@ inline std::string CrLf(const std::string& text)
 
 class CResourceTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         m_sandbox.reset(new testkit::CSandbox("fwres", testkit::CSandbox::SUBFOLDERS));

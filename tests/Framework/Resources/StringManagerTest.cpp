@@ -8,15 +8,16 @@ namespace
 using namespace restest;
 
 const char kNoSoundCard[] = "Sound card not detected. The game will continue without audio.";
-const char kForcing[] =
-    "Your screen resolution is not supported for windowed game mode.\nGame will be automatically switched to full "
-    "screen.";
-const char kCannotSwitch[] = "The game cannot be switched to windowed mode\nbecause your screen resolution is not "
-                             "supported.";
+const char kForcing[] = "Your screen resolution is not supported for windowed game mode.\nGame will be "
+                        "automatically switched to full "
+                        "screen.";
+const char kCannotSwitch[] =
+    "The game cannot be switched to windowed mode\nbecause your screen resolution is not "
+    "supported.";
 
 class StringManagerTest : public CResourceTest
 {
-protected:
+  protected:
     std::string WriteTable(const std::string& name, const std::string& body)
     {
         const std::string path = Path(name);

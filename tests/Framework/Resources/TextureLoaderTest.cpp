@@ -8,7 +8,7 @@ using namespace restest;
 
 class TextureLoaderTest : public CResourceTest
 {
-protected:
+  protected:
     // Frees every texture a test loaded.
     void TearDown() override
     {
@@ -133,7 +133,7 @@ TEST_F(TextureLoaderTest, ANameThatResolvesToNoFileIsLoggedAndThrows)
         std::string name, extension, baseName, directory;
     } cases[] = {
         {Path("Missing.png"), "png", "Missing", m_dir}, // nothing under any extension
-        {"Bare.jpg", "jpg", "Bare", ""},                 // no folder: never resolved
+        {"Bare.jpg", "jpg", "Bare", ""},                // no folder: never resolved
         {m_dir + "/", "", "", m_dir},                   // no base name
     };
     for (const auto& c : cases)
@@ -149,9 +149,10 @@ TEST_F(TextureLoaderTest, ANameThatResolvesToNoFileIsLoggedAndThrows)
             EXPECT_STREQ(e.what(), "Specified wrong texture file name");
         }
         EXPECT_TRUE(thrown) << c.name;
-        const std::string row = "Error:</FONT>\n\t\t</STRONG></FONT>TextureLoad: Specified wrong texture file name \"" +
-                                c.name + "\" \nfileExists: false\nfileExt:\t \"" + c.extension +
-                                "\"\nfileName:\t \"" + c.baseName + "\"\nfilePath:\t \"" + c.directory + "\"\n";
+        const std::string row =
+            "Error:</FONT>\n\t\t</STRONG></FONT>TextureLoad: Specified wrong texture file name \"" + c.name +
+            "\" \nfileExists: false\nfileExt:\t \"" + c.extension + "\"\nfileName:\t \"" + c.baseName +
+            "\"\nfilePath:\t \"" + c.directory + "\"\n";
         EXPECT_TRUE(LogHas(row)) << c.name << "\n" << Log();
     }
 }
@@ -168,7 +169,8 @@ TEST_F(TextureLoaderTest, ASplitColourImageTakesItsAlphaFromTheRedChannel)
 {
     // Colour: a gradient; alpha: red varies, green and blue are noise that must not count.
     WriteJpg(Path("B.rgb.jpg"), 16, 16, [](int x, int y) { return ARGB(255, x * 16, y * 16, 128); });
-    WriteJpg(Path("B.alpha.jpg"), 16, 16, [](int x, int y) { return ARGB(255, (x + y) * 8, 255 - y * 16, x * 16); });
+    WriteJpg(Path("B.alpha.jpg"), 16, 16,
+             [](int x, int y) { return ARGB(255, (x + y) * 8, 255 - y * 16, x * 16); });
 
     const STextureLoadResult merged = Load(Path("B.png"));
     ASSERT_NE(merged.texture, 0u);

@@ -11,14 +11,14 @@ int g_deleted = 0;
 
 class CCountedHolder : public CValueHolder<std::string>
 {
-public:
+  public:
     explicit CCountedHolder(const std::string& value) : CValueHolder<std::string>(value) {}
     ~CCountedHolder() override { ++g_deleted; }
 };
 
 class COwner
 {
-public:
+  public:
     void Release(CValueHolder<std::string>* holder)
     {
         released.push_back(holder->m_value);

@@ -16,7 +16,7 @@ using restest::WritePng;
 
 class ScreenStackTest : public ScreenFixture
 {
-protected:
+  protected:
     // No controller is active at the start (an earlier test of the process
     // may have left one, such as the game manager); the old one comes back.
     void SetUp() override

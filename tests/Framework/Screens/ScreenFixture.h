@@ -18,14 +18,14 @@ typedef std::vector<std::string> Journal;
 
 class CRecScreen : public CScreenEx
 {
-public:
+  public:
     CRecScreen(Journal& journal, const std::string& name) : CScreenEx(name), m_journal(journal) {}
     ~CRecScreen() override { m_journal.push_back("delete:" + GetName()); }
     void OnFinish() override { m_journal.push_back("onfinish:" + GetName()); }
     void OnShow() override { m_journal.push_back("onshow:" + GetName()); }
     void ButtonPress(const std::string& button) override { m_journal.push_back("press:" + button); }
 
-private:
+  private:
     Journal& m_journal;
 };
 
@@ -33,7 +33,7 @@ private:
 // destroyed screen.
 class CRecController : public CScreenController
 {
-public:
+  public:
     explicit CRecController(Journal& journal) : m_journal(journal) {}
     void ScreenDidFinish(CScreenEx* screen) override { m_journal.push_back("finish:" + screen->GetName()); }
     void ScreenWillBeDestroyed(CScreenEx* screen) override
@@ -42,13 +42,13 @@ public:
         CScreenController::ScreenWillBeDestroyed(screen);
     }
 
-private:
+  private:
     Journal& m_journal;
 };
 
 class ScreenFixture : public restest::CResourceTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         restest::CResourceTest::SetUp();
@@ -88,8 +88,7 @@ protected:
         m_manager->Update(0);
     }
 
-    template <class T>
-    static std::string Names(const std::vector<T*>& list)
+    template <class T> static std::string Names(const std::vector<T*>& list)
     {
         std::string text;
         for (T* e : list)

@@ -14,7 +14,7 @@
 
 class ScreenScriptTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -122,7 +122,7 @@ TEST_F(ScreenScriptTest, AnErrorInScreenDidFinishIsReportedAndTheScreenStaysFini
 TEST_F(ScreenScriptTest, AttachedAndCreatedEntitiesBelongToTheManagerOnce)
 {
     Run("s = CreateScreen()\n"
-        "local built = AnimEntity()\n"       // owned by Lua until attached
+        "local built = AnimEntity()\n" // owned by Lua until attached
         "s:AttachElement(built)\n"
         "local made = CreateAnimationEntity()\n" // registered already
         "s:AttachElement(made)\n"

@@ -8,7 +8,7 @@
 
 class DelayedCallsTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();

@@ -27,7 +27,7 @@ namespace
 // An entity that scripts may build (owned by Lua until registered).
 class CTestSprite : public CEntity
 {
-public:
+  public:
     CTestSprite() { ++s_live; }
     ~CTestSprite() override { --s_live; }
     std::string Kind() const { return "sprite"; }
@@ -39,7 +39,7 @@ int CTestSprite::s_live = 0;
 // script class may override.
 class CTestButton : public CEntity
 {
-public:
+  public:
     CTestButton()
     {
         ++s_live;
@@ -75,21 +75,17 @@ void AdoptEntity(CEntity* entity)
 void RegisterTestClasses(lua_State* L)
 {
     using namespace luabind;
-    module(L)[
-        class_<CTestSprite, bases<CEntity>, EntityHolder<CTestSprite> >("TestSprite")
-            .def(constructor<>())
-            .def("Kind", &CTestSprite::Kind),
-        class_<CTestButton, bases<CEntity>, CTestButtonWrapper, EntityHolder<CTestButton> >("TestButton")
-            .def(constructor<>())
-            .def("Label", &CTestButton::Label, &CTestButtonWrapper::DefaultLabel),
-        def("CreateTestSprite", &CreateTestSprite),
-        def("AdoptEntity", &AdoptEntity, adopt(_1))
-    ];
+    module(L)[class_<CTestSprite, bases<CEntity>, EntityHolder<CTestSprite>>("TestSprite")
+                  .def(constructor<>())
+                  .def("Kind", &CTestSprite::Kind),
+              class_<CTestButton, bases<CEntity>, CTestButtonWrapper, EntityHolder<CTestButton>>("TestButton")
+                  .def(constructor<>())
+                  .def("Label", &CTestButton::Label, &CTestButtonWrapper::DefaultLabel),
+              def("CreateTestSprite", &CreateTestSprite), def("AdoptEntity", &AdoptEntity, adopt(_1))];
 }
 
 // A class's script name in the state's class registry, "" when undeclared.
-template <class T>
-std::string DeclaredName(lua_State* L)
+template <class T> std::string DeclaredName(lua_State* L)
 {
     luabind::detail::class_rep* rep = luabind::detail::class_registry::get_registry(L)->find_class(typeid(T));
     return rep ? rep->name() : "";
@@ -98,7 +94,7 @@ std::string DeclaredName(lua_State* L)
 
 class ScriptBindingTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -147,16 +143,18 @@ TEST_F(ScriptBindingTest, StartupListDeclaresItsClassesInOrderAndNothingOfLaterS
     for (size_t i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].number, list[i].number) << list[i].function;
 
-    InFreshScriptState([this] {
-        EXPECT_EQ("Timer", DeclaredName<Timer>(L));
-        EXPECT_EQ("CEntity", DeclaredName<CEntity>(L));
-        Run("assert(CEntity ~= nil)\n"
-            "assert(GM == nil and APP == nil and play_field == nil)\n");
-        // Idempotent: a second run declares nothing twice (a duplicate method
-        // would make every call ambiguous).
-        RunStartupRegistrations();
-        Run("local s = TestSprite()\ns:SetX(1)\nassert(s:GetX() == 1)");
-    });
+    InFreshScriptState(
+        [this]
+        {
+            EXPECT_EQ("Timer", DeclaredName<Timer>(L));
+            EXPECT_EQ("CEntity", DeclaredName<CEntity>(L));
+            Run("assert(CEntity ~= nil)\n"
+                "assert(GM == nil and APP == nil and play_field == nil)\n");
+            // Idempotent: a second run declares nothing twice (a duplicate method
+            // would make every call ambiguous).
+            RunStartupRegistrations();
+            Run("local s = TestSprite()\ns:SetX(1)\nassert(s:GetX() == 1)");
+        });
 }
 
 TEST_F(ScriptBindingTest, DerivedObjectsReachInheritedMethodsAndArriveAsTheirMostDerivedClass)
@@ -184,18 +182,20 @@ TEST_F(ScriptBindingTest, DerivedObjectsReachInheritedMethodsAndArriveAsTheirMos
 
 TEST_F(ScriptBindingTest, VectorResultsBeforeTheVectorClassAreScriptErrors)
 {
-    InFreshScriptState([this] {
-        Run("local e = CreateTestSprite()\n"
-            "local ok, message = pcall(function() return e:GetPosition() end)\n"
-            "assert(not ok)\n"
-            "ok = pcall(function() return e:GetPos() end)\n"
-            "assert(not ok)\n"
-            "vecEntity = e\n");
-        m_manager->DoString("vecEntity:GetPos()");
-        EXPECT_EQ(1u, m_lines.size());
-        EXPECT_EQ(1, LogErrorRows());
-        Run("vecEntity = nil");
-    });
+    InFreshScriptState(
+        [this]
+        {
+            Run("local e = CreateTestSprite()\n"
+                "local ok, message = pcall(function() return e:GetPosition() end)\n"
+                "assert(not ok)\n"
+                "ok = pcall(function() return e:GetPos() end)\n"
+                "assert(not ok)\n"
+                "vecEntity = e\n");
+            m_manager->DoString("vecEntity:GetPos()");
+            EXPECT_EQ(1u, m_lines.size());
+            EXPECT_EQ(1, LogErrorRows());
+            Run("vecEntity = nil");
+        });
 }
 
 TEST_F(ScriptBindingTest, FactoryResultOutlivesTheScriptsLastReference)

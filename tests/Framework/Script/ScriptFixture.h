@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-extern "C" {
+extern "C"
+{
 #include <lua.h>
 }
 
@@ -20,7 +21,7 @@ extern "C" {
 
 class ScriptFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         RunStartupRegistrations();
@@ -52,7 +53,8 @@ protected:
     {
         const std::string text = ReadFileBytes(m_logFile);
         int rows = 0;
-        for (size_t at = text.find("Lua error: "); at != std::string::npos; at = text.find("Lua error: ", at + 1))
+        for (size_t at = text.find("Lua error: "); at != std::string::npos;
+             at = text.find("Lua error: ", at + 1))
             ++rows;
         return rows;
     }
@@ -71,10 +73,12 @@ protected:
     // (Common/FreshProcess.h), torn down there.
     void InFreshScriptState(const std::function<void()>& body)
     {
-        RunInFreshProcess(body, [this] {
-            TearDown();
-            m_temp.~CTempFolder();
-        });
+        RunInFreshProcess(body,
+                          [this]
+                          {
+                              TearDown();
+                              m_temp.~CTempFolder();
+                          });
     }
 
     CTempFolder m_temp;

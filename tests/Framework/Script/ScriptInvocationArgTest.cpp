@@ -43,7 +43,8 @@ TEST_F(ScriptFixture, InvocationCallsTheGlobalOrTheValuesMethod)
     for (const SCase& c : cases)
     {
         Run("siLog = nil");
-        CScriptInvocationArg<CEntity*> callback("SiCallback", c.object ? ValueOf(L, c.object) : CScriptValue());
+        CScriptInvocationArg<CEntity*> callback("SiCallback",
+                                                c.object ? ValueOf(L, c.object) : CScriptValue());
         callback.Invoke(&control);
         EXPECT_EQ(c.log, Global("siLog")) << (c.object ? c.object : "name only");
     }

@@ -148,10 +148,12 @@ TEST_F(ScriptFixture, SetGlobalHandsOverAPointerThatLuaDoesNotOwn)
 TEST_F(ScriptFixture, WorkerThreadAndMainThreadShareTheStateSafely)
 {
     Run("smWorkerCalls = 0\nfunction SmWorker() smWorkerCalls = smWorkerCalls + 1 end\nsmMainRuns = 0");
-    std::thread worker([this] {
-        for (int i = 0; i < 2000; ++i)
-            m_manager->CallFunction("SmWorker");
-    });
+    std::thread worker(
+        [this]
+        {
+            for (int i = 0; i < 2000; ++i)
+                m_manager->CallFunction("SmWorker");
+        });
     for (int i = 0; i < 2000; ++i)
         m_manager->DoString("smMainRuns = smMainRuns + 1 local t = {} for k = 1, 10 do t[k] = k end");
     worker.join();
@@ -172,7 +174,8 @@ TEST_F(ScriptFixture, AScriptPastTheMemoryBudgetGetsNotEnoughMemoryAndTheStateLi
 {
     const size_t oldLimit = m_manager->GetMemoryLimit();
     m_manager->SetMemoryLimit(m_manager->GetMemoryUsed() + (size_t(16) << 20));
-    Run("function SmGrow() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 4096) .. i end end");
+    Run("function SmGrow() local t = {} local i = 0 while true do i = i + 1 t[i] = string.rep('x', 4096) .. "
+        "i end end");
     ZelvoFramework::CEntity console;
     struct SCase
     {

@@ -17,7 +17,8 @@
 #include <luabind/detail/class_rep.hpp>
 #include <luabind/luabind.hpp>
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lua.h>
 #include <lualib.h>
@@ -67,7 +68,8 @@ std::map<std::string, SClass> Classes(lua_State* L)
     for (const auto& entry : registry->get_classes())
     {
         const class_rep* crep = entry.second;
-        if (!crep || !crep->name() || !*crep->name() || std::string(crep->name()).find('<') != std::string::npos)
+        if (!crep || !crep->name() || !*crep->name() ||
+            std::string(crep->name()).find('<') != std::string::npos)
             continue;
         SClass c;
         c.name = crep->name();
@@ -162,7 +164,7 @@ std::map<std::string, std::string> Meanings(const std::string& text, std::vector
 
 class ScriptDocs : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_harness.Boot());

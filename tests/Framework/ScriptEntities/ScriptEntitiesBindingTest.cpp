@@ -25,7 +25,7 @@ namespace
 {
 class ScriptEntitiesBindingTest : public ScriptFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptFixture::SetUp();
@@ -56,8 +56,7 @@ protected:
     }
     int Live() const { return ZelvoFramework::CCountBase::s_instanceCount - m_baseCount; }
 
-    template <class T>
-    T* GlobalPointer(const char* name)
+    template <class T> T* GlobalPointer(const char* name)
     {
         auto lock = m_manager->Lock();
         return luabind::object_cast<T*>(luabind::globals(L)[name]);
@@ -138,11 +137,13 @@ TEST_F(ScriptEntitiesBindingTest, MethodsOnAnEntityWithoutAnimationOrSpriteDoNot
         "assert(s:GetParent() ~= nil)\n");
     EXPECT_EQ(0x80FFFFFFu, GlobalPointer<CAnimExEntity>("e")->GetColor());
     // Before "Rect" is declared, reading the rectangle is a script error.
-    InFreshScriptState([this] {
-        RunFailing("local r = s:GetTextureRect()");
-        RunFailing("s:SetTextureRect(5)");
-        Run("e = nil s = nil p = nil collectgarbage('collect')");
-    });
+    InFreshScriptState(
+        [this]
+        {
+            RunFailing("local r = s:GetTextureRect()");
+            RunFailing("s:SetTextureRect(5)");
+            Run("e = nil s = nil p = nil collectgarbage('collect')");
+        });
     Frame();
     Run("e = nil s = nil p = nil collectgarbage('collect')");
 }
@@ -183,8 +184,8 @@ TEST(ScriptEntitiesApp, MouseHolderGlobalIsSetByTheApplicationAndWarpsThePointer
     CScriptManager* manager = CScriptManager::GetInstance();
     {
         auto lock = manager->Lock();
-        EXPECT_EQ(CMouseHolder::GetInstance(),
-                  luabind::object_cast<CMouseHolder*>(luabind::globals(manager->GetLuaState())["MouseHolder"]));
+        EXPECT_EQ(CMouseHolder::GetInstance(), luabind::object_cast<CMouseHolder*>(
+                                                   luabind::globals(manager->GetLuaState())["MouseHolder"]));
     }
     manager->DoString("MouseHolder:SetXY(120, 90)");
     EXPECT_EQ(120.0f, GetMousePosition().x);

@@ -35,7 +35,7 @@ namespace
 // The engine held for the test, so its input state lives between calls.
 class ScriptEntitiesTest : public EntityFixture
 {
-protected:
+  protected:
     void SetUp() override
     {
         EntityFixture::SetUp();
@@ -125,7 +125,7 @@ TEST_F(ScriptEntitiesTest, RegionPointTest)
 
 class CNoticingEntity : public CAutoRegisterEntity
 {
-public:
+  public:
     void OnRegistered() override { ++m_registeredCalls; }
     int m_registeredCalls = 0;
 };
@@ -174,14 +174,13 @@ TEST_F(ScriptEntitiesTest, SetScreenAttachesToTheScreenAndNullClearsOnlyThePoint
 
 class AnimExEntityTest : public ScriptEntitiesTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptEntitiesTest::SetUp();
         restest::WritePng(m_temp / "walk.png", 32, 8, restest::Solid(0xFFFFFFFF));
-        std::ofstream(m_temp / "main.res")
-            << "Animation Walk { texture = " << (m_temp / "walk.png")
-            << "; rect = 0,0,8,8; frames = 4; fps = 10; mode = 4 }\n";
+        std::ofstream(m_temp / "main.res") << "Animation Walk { texture = " << (m_temp / "walk.png")
+                                           << "; rect = 0,0,8,8; frames = 4; fps = 10; mode = 4 }\n";
         m_engine->m_hgeResources = new hgeResourceManager((m_temp / "main.res").c_str());
         m_walk = m_engine->m_hgeResources->GetAnimation("Walk");
         ASSERT_NE(nullptr, m_walk);
@@ -328,7 +327,7 @@ TEST_F(ScriptEntitiesTest, SpriteTextureRectReadsAndWritesXYWidthHeight)
 // The engine with a 1024 x 768 framebuffer for the test.
 class CRenderingEngine
 {
-public:
+  public:
     CRenderingEngine()
     {
         platform::test::ResetAll();
@@ -362,7 +361,7 @@ public:
         return count;
     }
 
-private:
+  private:
     HGE* m_hge;
     bool m_ok;
 };
@@ -490,7 +489,7 @@ std::string WritePreset(const CTempFolder& temp, int emission, float life)
 
 class ParticleEntityTest : public ScriptEntitiesTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         ScriptEntitiesTest::SetUp();
@@ -570,7 +569,7 @@ TEST_F(ParticleEntityTest, ClipRectangleLimitsTheParticlesAndIsResetAfterDrawing
     CParticleSystemEntity entity;
     entity.Load(m_preset, m_sprite.get());
     entity.SetXY(100, 100);
-    entity.Render(); // the emitter moves there before it fires
+    entity.Render();                              // the emitter moves there before it fires
     entity.SetClipRect(0.9f, 0.9f, 50.7f, 50.7f); // truncated to (0, 0, 50, 50)
     ASSERT_NE(nullptr, entity.GetClipRect());
     entity.Update(0.1f);

@@ -4,7 +4,8 @@
 
 #include "Base/Timer/RefCounted.h"
 
-namespace {
+namespace
+{
 
 struct Counted : RefCounted
 {

@@ -8,7 +8,8 @@
 #include "Base/Timer/Action.h"
 #include "Base/Timer/Timer.h"
 
-namespace timer_test {
+namespace timer_test
+{
 
 // Counts the runs of the callbacks it hands out; every copy of such a callback
 // holds the token, so LiveCallbacks() says how many actions are not yet freed.
@@ -77,21 +78,23 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"Forever", 0.0f, IAction::kForever, false, 0.0f, 0.1f, {1, 1, 1, 1, 1, 1, 1}, 0},
         Case{"DurationRunsWhileNotBelowZero", 0.0f, 0.2f, false, 0.0f, 0.1f, {1, 1, 1, 0}, 4},
         Case{"OtherNegativeDurationNeverRuns", 0.25f, -2.0f, false, 0.0f, 0.25f, {0, 0}, 2},
-        Case{"RepeatRunsOncePerCycle", 0.0f, -1.0f, true, 0.75f, 0.5f,
-             {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0},
-        Case{"RepeatRestoresNegativeDuration", 0.25f, -2.0f, true, 0.25f, 0.5f,
-             {0, 0, 0, 1, 0, 0, 1}, 0},
-        Case{"RepeatIntervalLandingOnZeroRestartsWithoutRun", 0.0f, -1.0f, true, 0.5f, 0.25f,
-             {1, 0, 0, 0, 0, 0, 0, 0, 0}, 0},
-        Case{"RepeatZeroIntervalWaitsForever", 0.0f, -1.0f, true, 0.0f, 0.25f, {1, 0, 0, 0, 0},
+        Case{"RepeatRunsOncePerCycle", 0.0f, -1.0f, true, 0.75f, 0.5f, {1, 0, 0, 0, 1, 0, 0, 0, 1}, 0},
+        Case{"RepeatRestoresNegativeDuration", 0.25f, -2.0f, true, 0.25f, 0.5f, {0, 0, 0, 1, 0, 0, 1}, 0},
+        Case{"RepeatIntervalLandingOnZeroRestartsWithoutRun",
+             0.0f,
+             -1.0f,
+             true,
+             0.5f,
+             0.25f,
+             {1, 0, 0, 0, 0, 0, 0, 0, 0},
              0},
+        Case{"RepeatZeroIntervalWaitsForever", 0.0f, -1.0f, true, 0.0f, 0.25f, {1, 0, 0, 0, 0}, 0},
         // Frames of 0 s (the engine's first frame) use up no duration, yet
         // the run at a remaining duration of 0 is the last one.
         Case{"SingleRunInZeroFramesRunsOnce", 0.0f, -1.0f, false, 0.0f, 0.0f, {1, 0, 0}, 2},
         Case{"ZeroDurationInZeroFramesRunsOnce", 0.0f, 0.0f, false, 0.0f, 0.0f, {1, 0, 0}, 2},
         Case{"RepeatInZeroFramesRunsOnce", 0.0f, -1.0f, true, 0.5f, 0.0f, {1, 0, 0, 0}, 0},
-        Case{"PositiveDurationInZeroFramesRunsEveryFrame", 0.0f, 0.2f, false, 0.0f, 0.0f,
-             {1, 1, 1, 1}, 0}),
+        Case{"PositiveDurationInZeroFramesRunsEveryFrame", 0.0f, 0.2f, false, 0.0f, 0.0f, {1, 1, 1, 1}, 0}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(Timer, ForeverKeepsItsDurationAndStopsOnlyAtClear)
@@ -114,7 +117,8 @@ TEST(Timer, ForeverKeepsItsDurationAndStopsOnlyAtClear)
 
 TEST(Timer, ClearAndDestructionRunNoCallbackAndFreeEveryAction)
 {
-    auto fill = [](Timer& timer, Probe& probe) {
+    auto fill = [](Timer& timer, Probe& probe)
+    {
         timer.Add(probe.Counter(), 0.0f, "once", false, 0.0f, -1.0f);
         timer.Add(probe.Counter(), 0.5f, "delayed", false, 0.0f, 0.2f);
         timer.Add(probe.Counter(), 0.0f, "forever", false, 0.0f, IAction::kForever);
@@ -154,8 +158,13 @@ TEST(Timer, CallbackClearingItsOwnTimerLetsThePassFinish)
     Probe before, after, clearing;
     Timer timer;
     timer.Add(before.Counter(), 0.0f, "before", false, 0.0f, IAction::kForever);
-    timer.Add([&timer, counter = clearing.Counter()]() { counter(); timer.Clear(); }, 0.0f,
-              "clearing", false, 0.0f, IAction::kForever);
+    timer.Add(
+        [&timer, counter = clearing.Counter()]()
+        {
+            counter();
+            timer.Clear();
+        },
+        0.0f, "clearing", false, 0.0f, IAction::kForever);
     timer.Add(after.Counter(), 0.0f, "after", false, 0.0f, IAction::kForever);
 
     timer.Update(0.1f);
@@ -187,7 +196,8 @@ TEST(Timer, RunsInInsertionOrderAndAdditionsWaitForTheNextPass)
     std::vector<std::string> order;
     Timer timer;
     timer.Add(
-        [&]() {
+        [&]()
+        {
             order.push_back("first");
             timer.Add([&]() { order.push_back("added"); }, 0.0f, "added", false, 0.0f, -1.0f);
         },

@@ -20,7 +20,7 @@ typedef XMLDocument::XMLAttribute Attribute;
 // An element that counts the live instances, to see trees freed.
 class CountedElement : public Element
 {
-public:
+  public:
     explicit CountedElement(const std::string& name) : Element(name) { ++s_live; }
     ~CountedElement() override { --s_live; }
     static int s_live;
@@ -34,7 +34,10 @@ RefCountedHolder NewElement(const std::string& name, const std::string& text = "
     return holder;
 }
 
-Element* E(const RefCountedHolder& holder) { return holder.GetAs<Element>(); }
+Element* E(const RefCountedHolder& holder)
+{
+    return holder.GetAs<Element>();
+}
 
 std::string ChildNames(const Element* element)
 {
@@ -65,7 +68,8 @@ TEST(XmlTextForm, Layouts)
     const Case cases[] = {
         {"bare", [] { return NewElement("a"); }, "  ", "  <a/>"},
         {"attributes and text, one line",
-         [] {
+         []
+         {
              RefCountedHolder a = NewElement("a", "text");
              E(a)->AddAttribute("x", "1");
              E(a)->AddAttribute("x", "2");
@@ -73,7 +77,8 @@ TEST(XmlTextForm, Layouts)
          },
          "  ", "  <a x=\"1\" x=\"2\">text</a>"},
         {"children without text",
-         [] {
+         []
+         {
              RefCountedHolder r = NewElement("r");
              RefCountedHolder c = NewElement("c");
              E(c)->AddChild(NewElement("g", "t"));
@@ -83,7 +88,8 @@ TEST(XmlTextForm, Layouts)
          },
          "  ", "  <r>\n      <c>\n          <g>t</g>\n      </c>\n      <d/>\n  </r>"},
         {"text and children",
-         [] {
+         []
+         {
              RefCountedHolder r = NewElement("r", "t");
              E(r)->AddChild(NewElement("c"));
              E(r)->AddChild(NewElement("d"));
@@ -91,7 +97,8 @@ TEST(XmlTextForm, Layouts)
          },
          "  ", "  <r>t      <c/>\n      <d/>\n</r>"},
         {"markup characters unchanged",
-         [] {
+         []
+         {
              RefCountedHolder a = NewElement("a", "x<y & z");
              E(a)->AddAttribute("v", "say \"hi\" & <go>");
              return a;
@@ -128,8 +135,8 @@ TEST(XmlElement, TypedHelpers)
 {
     RefCountedHolder holder = NewElement("e");
     Element* e = E(holder);
-    const std::pair<const char*, int> ints[] = {
-        {"42", 42}, {"  -7", -7}, {"+3x", 3}, {"12 34", 12}, {"abc", 0}, {"", 0}};
+    const std::pair<const char*, int> ints[] = {{"42", 42},    {"  -7", -7}, {"+3x", 3},
+                                                {"12 34", 12}, {"abc", 0},   {"", 0}};
     for (const auto& c : ints)
     {
         e->m_attributes.clear();
@@ -165,8 +172,8 @@ TEST(XmlElement, TreesAreFreedAndCyclesRefused)
         E(a)->AddChild(b);
         kept = b;
 
-        E(b)->AddChild(a);              // would make a cycle
-        E(a)->AddChild(a);              // itself
+        E(b)->AddChild(a);                  // would make a cycle
+        E(a)->AddChild(a);                  // itself
         E(a)->AddChild(RefCountedHolder()); // nothing
         EXPECT_EQ("b;", ChildNames(E(a)));
         EXPECT_EQ("", ChildNames(E(b)));
@@ -180,7 +187,7 @@ TEST(XmlElement, TreesAreFreedAndCyclesRefused)
 
 class XmlFiles : public ::testing::Test
 {
-protected:
+  protected:
     void TearDown() override { platform::files::SetProgramFolderOverride(""); }
 
     // Root "Players" with the shapes a profile list and a state file use.
@@ -212,16 +219,15 @@ TEST_F(XmlFiles, SaveWritesTheTextFormWithCrLf)
     const std::string path = m_temp / "a/b/users.xml"; // folders do not exist yet
     ASSERT_TRUE(document.Save(path));
 
-    const std::string expected =
-        "<Players>\r\n"
-        "    <Profiles CurrentPlayer=\"Kit\">\r\n"
-        "        <Player Name=\"Kit\"/>\r\n"
-        "        <Player Name=\"Ann\"/>\r\n"
-        "    </Profiles>\r\n"
-        "    <Volume>0.5</Volume>\r\n"
-        "    <Mixed>lead        <Inner/>\r\n"
-        "</Mixed>\r\n"
-        "</Players>";
+    const std::string expected = "<Players>\r\n"
+                                 "    <Profiles CurrentPlayer=\"Kit\">\r\n"
+                                 "        <Player Name=\"Kit\"/>\r\n"
+                                 "        <Player Name=\"Ann\"/>\r\n"
+                                 "    </Profiles>\r\n"
+                                 "    <Volume>0.5</Volume>\r\n"
+                                 "    <Mixed>lead        <Inner/>\r\n"
+                                 "</Mixed>\r\n"
+                                 "</Players>";
     EXPECT_EQ(expected, ReadFileBytes(path));
 
     // Saving again replaces the file and leaves nothing beside it.
@@ -288,14 +294,13 @@ TEST_F(XmlFiles, AwkwardValuesSurviveARoundTrip)
 TEST_F(XmlFiles, LoadTakesOnlyElementsAndLeadingText)
 {
     const std::string path = m_temp / "hand.xml";
-    WriteFileBytes(path,
-                   "<?xml version=\"1.0\"?>\r\n<!-- made by hand -->\r\n"
-                   "<Root a=\"1\" b=\"&amp;\">\r\n"
-                   "  <First>value</First>\r\n"
-                   "  <!-- skipped -->\r\n"
-                   "  <Second><Inner/>tail</Second>\r\n"
-                   "  <Third><![CDATA[<raw>]]></Third>\r\n"
-                   "</Root>\r\n");
+    WriteFileBytes(path, "<?xml version=\"1.0\"?>\r\n<!-- made by hand -->\r\n"
+                         "<Root a=\"1\" b=\"&amp;\">\r\n"
+                         "  <First>value</First>\r\n"
+                         "  <!-- skipped -->\r\n"
+                         "  <Second><Inner/>tail</Second>\r\n"
+                         "  <Third><![CDATA[<raw>]]></Third>\r\n"
+                         "</Root>\r\n");
     XMLDocument document("Empty");
     ASSERT_TRUE(document.Load(path));
     const Element* root = E(document.GetRoot());
@@ -374,7 +379,7 @@ TEST_F(XmlFiles, FailedLoadKeepsTheRoot)
         const char* label;
         std::string content;
         bool exists;
-        int errorId;         // -1: any error but "cannot open"
+        int errorId; // -1: any error but "cannot open"
     };
     const Case cases[] = {
         {"missing", "", false, 2},

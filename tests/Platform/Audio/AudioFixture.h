@@ -23,18 +23,20 @@ using namespace platform::audio;
 
 class AudioFixture : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         char pattern[] = "/tmp/audio-test-XXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         m_dir = pattern;
-        platform::logging::SetSink([this](const char* source, const std::string& line) {
-            if (source && std::string(source) == "audio")
-                m_log.push_back(line);
-            else
-                platform::logging::ToStderr(source, line);
-        });
+        platform::logging::SetSink(
+            [this](const char* source, const std::string& line)
+            {
+                if (source && std::string(source) == "audio")
+                    m_log.push_back(line);
+                else
+                    platform::logging::ToStderr(source, line);
+            });
         SetBackendForTests(BACKEND_MEMORY);
     }
 
@@ -49,8 +51,7 @@ protected:
     std::string path(const std::string& name) const { return m_dir + "/" + name; }
 
     // Interleaved samples, channels per frame.
-    std::string writeWav(const std::string& name, int rate, int channels,
-                         const std::vector<float>& samples)
+    std::string writeWav(const std::string& name, int rate, int channels, const std::vector<float>& samples)
     {
         return WriteFloatWav(path(name), rate, channels, samples);
     }
@@ -76,10 +77,7 @@ protected:
         return v;
     }
 
-    static std::vector<float> constant(int frames, float value)
-    {
-        return std::vector<float>(frames, value);
-    }
+    static std::vector<float> constant(int frames, float value) { return std::vector<float>(frames, value); }
 
     AudioDevicePtr openMemory(const char* params = "global=false")
     {

@@ -91,7 +91,8 @@ TEST_F(DeviceTest, FileNamesResolveWithEitherSeparatorAndAnyCase)
 
 TEST_F(DeviceTest, SourceReportsFormatAndLength)
 {
-    SampleSourcePtr source = AdrOpenSampleSource(writeWav("s.wav", 22050, 2, constant(2 * 300, 0.1f)).c_str());
+    SampleSourcePtr source =
+        AdrOpenSampleSource(writeWav("s.wav", 22050, 2, constant(2 * 300, 0.1f)).c_str());
     ASSERT_TRUE(source);
     int channels = 0, rate = 0;
     source->getFormat(channels, rate);
@@ -228,15 +229,17 @@ TEST_F(DeviceTest, OperationsFromAnotherThreadWhileMixing)
     AudioDevicePtr device = openMemory();
     const std::string file = writeWav("c.wav", 44100, 1, constant(30000, 0.25f));
     std::atomic<bool> done(false);
-    std::thread mixer([&] {
-        std::vector<float> out(2 * 512);
-        while (!done.load())
+    std::thread mixer(
+        [&]
         {
-            PullMemoryDevice(device.get(), out.data(), 512);
-            for (float v : out)
-                ASSERT_TRUE(v >= -1.0f && v <= 1.0f);
-        }
-    });
+            std::vector<float> out(2 * 512);
+            while (!done.load())
+            {
+                PullMemoryDevice(device.get(), out.data(), 512);
+                for (float v : out)
+                    ASSERT_TRUE(v >= -1.0f && v <= 1.0f);
+            }
+        });
     for (int round = 0; round < 200; ++round)
     {
         OutputStreamPtr sound = openSound(device, file, round % 2 == 0);

@@ -9,7 +9,7 @@ namespace
 
 class PlaybackTest : public AudioFixture, public ::testing::WithParamInterface<bool>
 {
-protected:
+  protected:
     bool streaming() const { return GetParam(); }
 };
 
@@ -164,8 +164,8 @@ TEST_P(PlaybackTest, ChannelLayoutsComeOutStereo)
         std::vector<float> samples;
         for (int i = 0; i < 100; ++i)
             samples.insert(samples.end(), c.frame.begin(), c.frame.end());
-        const std::string file = writeWav("ch" + std::to_string(c.channels) + ".wav", 44100,
-                                          c.channels, samples);
+        const std::string file =
+            writeWav("ch" + std::to_string(c.channels) + ".wav", 44100, c.channels, samples);
         OutputStreamPtr sound = openSound(device, file, streaming());
         ASSERT_TRUE(sound);
         sound->play();
@@ -179,8 +179,7 @@ TEST_P(PlaybackTest, ChannelLayoutsComeOutStereo)
 TEST_P(PlaybackTest, DroppingTheLastReferenceStopsTheSound)
 {
     AudioDevicePtr device = openMemory();
-    OutputStreamPtr sound =
-        openSound(device, writeWav("c.wav", 44100, 1, constant(5000, 0.5f)), streaming());
+    OutputStreamPtr sound = openSound(device, writeWav("c.wav", 44100, 1, constant(5000, 0.5f)), streaming());
     ASSERT_TRUE(sound);
     sound->setRepeat(true);
     sound->play();
@@ -192,8 +191,7 @@ TEST_P(PlaybackTest, DroppingTheLastReferenceStopsTheSound)
 TEST_P(PlaybackTest, StreamOutlivesTheCallersDeviceReference)
 {
     AudioDevicePtr device = openMemory();
-    OutputStreamPtr sound =
-        openSound(device, writeWav("c.wav", 44100, 1, constant(5000, 0.5f)), streaming());
+    OutputStreamPtr sound = openSound(device, writeWav("c.wav", 44100, 1, constant(5000, 0.5f)), streaming());
     ASSERT_TRUE(sound);
     CAudioDevice* raw = device.get();
     device.reset(); // the stream still holds it
@@ -204,9 +202,8 @@ TEST_P(PlaybackTest, StreamOutlivesTheCallersDeviceReference)
 }
 
 INSTANTIATE_TEST_SUITE_P(WholeAndStreamed, PlaybackTest, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                             return info.param ? "Streamed" : "Whole";
-                         });
+                         [](const ::testing::TestParamInfo<bool>& info)
+                         { return info.param ? "Streamed" : "Whole"; });
 
 } // namespace
 } // namespace audiotest

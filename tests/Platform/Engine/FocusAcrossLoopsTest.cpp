@@ -26,21 +26,25 @@ TEST_F(FocusAcrossLoops, ALoopStartedWithoutTheFocusWaitsForItsReturn)
     Start();
 
     g_turn = 0;
-    test::SetLoopTurnHook([] {
-        if (++g_turn == 1)
-            test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
-    });
+    test::SetLoopTurnHook(
+        []
+        {
+            if (++g_turn == 1)
+                test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        });
     hge->System_Start();
     EXPECT_EQ(1, g_lost);
 
     // The next run starts without the focus; its return is a focus gain.
     g_turn = 0;
     g_active.clear();
-    test::SetLoopTurnHook([] {
-        g_active.push_back(test::IsEngineActive());
-        if (++g_turn == 2)
-            test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
-    });
+    test::SetLoopTurnHook(
+        []
+        {
+            g_active.push_back(test::IsEngineActive());
+            if (++g_turn == 2)
+                test::PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+        });
     hge->System_Start();
     ASSERT_GE(g_active.size(), 3u);
     EXPECT_FALSE(g_active[0]) << "the window had no focus when this run began";

@@ -74,8 +74,8 @@ class CXvfb
             const int devnull = open("/dev/null", O_WRONLY);
             if (devnull >= 0)
                 dup2(devnull, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten", "tcp",
-                   "-noreset", static_cast<char*>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(), "-nolisten",
+                   "tcp", "-noreset", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -180,8 +180,8 @@ class FullScreen : public ::testing::Test
                                      for (int i = 0; i < kW / kBlock; ++i)
                                      {
                                          const hgeQuad q = Quad(float(i * kBlock), float(j * kBlock),
-                                                                float((i + 1) * kBlock), float((j + 1) * kBlock),
-                                                                BlockColor(i, j));
+                                                                float((i + 1) * kBlock),
+                                                                float((j + 1) * kBlock), BlockColor(i, j));
                                          g_hge->Gfx_RenderQuad(&q);
                                      }
                                  g_hge->Gfx_EndScene();
@@ -280,10 +280,12 @@ class FullScreen : public ::testing::Test
             int sx, sy;
             ToScreen(box, lx, ly, sx, sy);
             const DWORD want = frame[size_t(ly) * kW + size_t(lx)] & 0xFFFFFF;
-            const DWORD got = sx >= 0 && sy >= 0 && sx < kScreenW && sy < kScreenH ? screen.At(sx, sy) : 0xDEADBEEF;
+            const DWORD got =
+                sx >= 0 && sy >= 0 && sx < kScreenW && sy < kScreenH ? screen.At(sx, sy) : 0xDEADBEEF;
             if (!Near(want, got) && wrong++ == 0)
-                first = "picture (" + std::to_string(int(lx)) + ", " + std::to_string(int(ly)) + ") at screen (" +
-                        std::to_string(sx) + ", " + std::to_string(sy) + "): want " + Hex(want) + ", got " + Hex(got);
+                first = "picture (" + std::to_string(int(lx)) + ", " + std::to_string(int(ly)) +
+                        ") at screen (" + std::to_string(sx) + ", " + std::to_string(sy) + "): want " +
+                        Hex(want) + ", got " + Hex(got);
         };
         for (int j = 0; j < kH / kBlock; ++j)
             for (int i = 0; i < kW / kBlock; ++i)

@@ -27,7 +27,7 @@ std::string ReadStream(FILE* f)
 
 class FileSystemTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { InvalidateCache(); }
     std::vector<std::string> Entries(const std::string& folder = "") const
     {
@@ -170,7 +170,8 @@ TEST_F(FileSystemTest, WindowsStyleNameOpensDifferentlyCasedFile)
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "print('hi')");
 
     // Absolute paths resolve the same way below the root.
-    EXPECT_EQ(ResolvePath(m_temp.Path() + "\\DATA\\lua\\GameInit.Lua"), m_temp.Path() + "/data/lua/gameinit.lua");
+    EXPECT_EQ(ResolvePath(m_temp.Path() + "\\DATA\\lua\\GameInit.Lua"),
+              m_temp.Path() + "/data/lua/gameinit.lua");
 }
 
 TEST_F(FileSystemTest, ExactCaseWinsElseFirstInByteOrder)
@@ -213,7 +214,7 @@ TEST_F(FileSystemTest, WritesGoExactlyWhereAsked)
     EXPECT_FALSE(m_temp.Exists("save/Profile_State.xml"));
 
     ASSERT_TRUE(CreateFolder("Save\\"));
-    EXPECT_TRUE(CreateFolder("Save")); // existing is no error
+    EXPECT_TRUE(CreateFolder("Save"));      // existing is no error
     EXPECT_FALSE(CreateFolder("Deep\\Er")); // parents are not created
     ASSERT_TRUE(WriteWholeFile("Save\\\\Profile_State.xml", "<x/>", 4));
     EXPECT_EQ(m_temp.Read("Save/Profile_State.xml"), "<x/>");
@@ -372,12 +373,15 @@ TEST_F(FileSystemTest, ResolvingWhileAnotherThreadWrites)
         m_temp.Write("data/File" + std::to_string(i) + ".txt", "x");
     std::atomic<bool> stop(false);
     std::atomic<int> wrong(0);
-    std::thread reader([&] {
-        while (!stop)
-            for (int i = 0; i < 20; ++i)
-                if (ResolvePath("DATA/file" + std::to_string(i) + ".TXT") != "data/File" + std::to_string(i) + ".txt")
-                    ++wrong;
-    });
+    std::thread reader(
+        [&]
+        {
+            while (!stop)
+                for (int i = 0; i < 20; ++i)
+                    if (ResolvePath("DATA/file" + std::to_string(i) + ".TXT") !=
+                        "data/File" + std::to_string(i) + ".txt")
+                        ++wrong;
+        });
     for (int i = 0; i < 200; ++i)
         WriteWholeFile("data/w" + std::to_string(i % 10), "y", 1);
     stop = true;

@@ -4,7 +4,8 @@
 
 #include "TempFolder.h"
 
-extern "C" {
+extern "C"
+{
 #include <lauxlib.h>
 #include <lualib.h>
 }
@@ -17,7 +18,7 @@ namespace
 {
 class LuaFileHooksTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         InvalidateCache();
@@ -84,7 +85,8 @@ TEST_F(LuaFileHooksTest, SpecialFilesAreNotOpenedForReading)
 
 TEST_F(LuaFileHooksTest, ErrorsNameTheOriginalPath)
 {
-    EXPECT_EQ(Run("dofile('data/Lua/Missing.lua')"), "cannot open data/Lua/Missing.lua: No such file or directory");
+    EXPECT_EQ(Run("dofile('data/Lua/Missing.lua')"),
+              "cannot open data/Lua/Missing.lua: No such file or directory");
     ASSERT_EQ(Run("f, msg = loadfile('Data\\\\Lua\\\\Missing.lua')"), "");
     EXPECT_EQ(Global("msg"), "cannot open Data\\Lua\\Missing.lua: No such file or directory");
 
@@ -104,7 +106,7 @@ TEST_F(LuaFileHooksTest, LoadLuaFileReturnCodes)
     const SCase cases[] = {
         {"Data/Lua/GameInit.lua", 0, nullptr},
         {"data/lua/nothing.lua", LUA_ERRFILE, "cannot open data/lua/nothing.lua"},
-        {"data/LUA", LUA_ERRFILE, "cannot open data/LUA"}, // a folder
+        {"data/LUA", LUA_ERRFILE, "cannot open data/LUA"},                   // a folder
         {"data/lua/pipe.lua", LUA_ERRFILE, "cannot open data/lua/pipe.lua"}, // a FIFO: no wait
         {"DATA/lua/bad.lua", LUA_ERRSYNTAX, "DATA/lua/bad.lua:1:"},
     };
@@ -134,13 +136,15 @@ TEST_F(LuaFileHooksTest, RequireSearchesPackagePathThroughTheResolver)
     EXPECT_NE(missing.find("no file './Data/Lua/Nowhere.lua'"), std::string::npos) << missing;
 
     const std::string bad = Run("require('data.lua.BAD')");
-    EXPECT_NE(bad.find("error loading module 'data.lua.BAD' from file './data/lua/BAD.lua'"), std::string::npos)
+    EXPECT_NE(bad.find("error loading module 'data.lua.BAD' from file './data/lua/BAD.lua'"),
+              std::string::npos)
         << bad;
 }
 
 TEST_F(LuaFileHooksTest, IoOpenAndLinesResolveReadsAndWriteExactly)
 {
-    ASSERT_EQ(Run("local f = assert(io.open('Data\\\\Lua\\\\Lines.TXT')); text = f:read('*a'); f:close()"), "");
+    ASSERT_EQ(Run("local f = assert(io.open('Data\\\\Lua\\\\Lines.TXT')); text = f:read('*a'); f:close()"),
+              "");
     EXPECT_EQ(Global("text"), "one\ntwo\n");
     ASSERT_EQ(Run("all = ''; for l in io.lines('DATA/lua/lines.txt') do all = all .. l .. ';' end"), "");
     EXPECT_EQ(Global("all"), "one;two;");
@@ -148,7 +152,8 @@ TEST_F(LuaFileHooksTest, IoOpenAndLinesResolveReadsAndWriteExactly)
     ASSERT_EQ(Run("f, msg = io.open('Data/Lua/Absent.txt', 'r')"), "");
     EXPECT_EQ(Global("msg"), "Data/Lua/Absent.txt: No such file or directory");
     const std::string linesError = Run("for l in io.lines('Data/Lua/Absent.txt') do end");
-    EXPECT_NE(linesError.find("Data/Lua/Absent.txt: No such file or directory"), std::string::npos) << linesError;
+    EXPECT_NE(linesError.find("Data/Lua/Absent.txt: No such file or directory"), std::string::npos)
+        << linesError;
 
     // Writes keep their case and become visible to the resolver at once.
     ASSERT_EQ(Run("local f = assert(io.open('data\\\\lua\\\\Out.txt', 'w')); f:write('w'); f:close()"), "");

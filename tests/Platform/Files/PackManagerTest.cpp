@@ -33,7 +33,8 @@ bool MakeZip(const std::string& path, const std::vector<SZipEntry>& entries)
     for (const SZipEntry& e : entries)
     {
         zip_fileinfo info = {};
-        uLong crc = crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
+        uLong crc =
+            crc32(0L, reinterpret_cast<const Bytef*>(e.data.data()), static_cast<uInt>(e.data.size()));
         ok = ok && zipOpenNewFileInZip3(zip, e.name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, e.method,
                                         e.method ? Z_DEFAULT_COMPRESSION : 0, 0, -MAX_WBITS, DEF_MEM_LEVEL,
                                         Z_DEFAULT_STRATEGY, e.password, crc) == ZIP_OK;
@@ -50,7 +51,7 @@ std::string Text(const std::vector<unsigned char>& bytes)
 
 class PackManagerTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { InvalidateCache(); }
     CTempFolder m_temp;
     CPackManager m_packs;
@@ -89,7 +90,8 @@ TEST_F(PackManagerTest, EntriesMatchWithoutRegardToCaseOrSeparator)
 
 TEST_F(PackManagerTest, StandardEncryptionFromOtherTools)
 {
-    m_temp.Write("Standard.zip", std::string(reinterpret_cast<const char*>(kStandardPack), sizeof kStandardPack));
+    m_temp.Write("Standard.zip",
+                 std::string(reinterpret_cast<const char*>(kStandardPack), sizeof kStandardPack));
     std::string list;
     for (int i = 0; i < 60; ++i)
         list += "item " + std::to_string(i) + ": key, lamp, owl\n";
@@ -137,10 +139,13 @@ TEST_F(PackManagerTest, SizesTheArchiveCannotHoldAreRefusedBeforeAllocating)
 {
     const std::string standard(reinterpret_cast<const char*>(kStandardPack), sizeof kStandardPack);
     std::vector<size_t> central; // offsets of the central directory entries, in file order
-    for (size_t at = standard.find("PK\x01\x02"); at != std::string::npos; at = standard.find("PK\x01\x02", at + 4))
+    for (size_t at = standard.find("PK\x01\x02"); at != std::string::npos;
+         at = standard.find("PK\x01\x02", at + 4))
         central.push_back(at);
-    ASSERT_EQ(3u, central.size()); // List.txt (deflated, encrypted), Data/Stored.bin (stored, encrypted), Open.txt
-    auto put32 = [](std::string& s, size_t at, uint32_t v) {
+    ASSERT_EQ(
+        3u, central.size()); // List.txt (deflated, encrypted), Data/Stored.bin (stored, encrypted), Open.txt
+    auto put32 = [](std::string& s, size_t at, uint32_t v)
+    {
         for (int i = 0; i < 4; ++i)
             s[at + i] = static_cast<char>(v >> (8 * i));
     };
@@ -181,7 +186,8 @@ TEST_F(PackManagerTest, SizesTheArchiveCannotHoldAreRefusedBeforeAllocating)
 TEST_F(PackManagerTest, PacksSearchedInAttachOrderAndRemovable)
 {
     ASSERT_TRUE(MakeZip("first.zip", {{"shared.txt", "first", nullptr, 0}}));
-    ASSERT_TRUE(MakeZip("second.zip", {{"Shared.txt", "second", nullptr, 0}, {"only2.txt", "2", nullptr, 0}}));
+    ASSERT_TRUE(
+        MakeZip("second.zip", {{"Shared.txt", "second", nullptr, 0}, {"only2.txt", "2", nullptr, 0}}));
     ASSERT_TRUE(m_packs.Attach("first.zip", ""));
     ASSERT_TRUE(m_packs.Attach("second.zip", ""));
     std::vector<unsigned char> out;

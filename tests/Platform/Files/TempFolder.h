@@ -14,7 +14,7 @@
 
 class CTempFolder
 {
-public:
+  public:
     explicit CTempFolder(bool enter = true) : m_folder("files_test")
     {
         m_path = m_folder.Path();
@@ -61,7 +61,7 @@ public:
         return stat(Native(name).c_str(), &st) == 0;
     }
 
-private:
+  private:
     testkit::CTempDir m_folder; // removed last, after the way back out
     std::string m_path;
     std::string m_oldDirectory;

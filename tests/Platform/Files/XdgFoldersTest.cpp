@@ -13,7 +13,7 @@ namespace
 // Sets or clears the variables a case needs; restores them afterwards.
 class CEnvironment
 {
-public:
+  public:
     CEnvironment()
     {
         for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_CONFIG_HOME"})
@@ -35,7 +35,7 @@ public:
             unsetenv(name);
     }
 
-private:
+  private:
     struct SSaved
     {
         std::string name, value;
@@ -70,7 +70,8 @@ TEST(XdgFolders, BaseFolders)
         CEnvironment::Set("HOME", c.home);
         CEnvironment::Set("XDG_DATA_HOME", c.data);
         CEnvironment::Set("XDG_CONFIG_HOME", c.config);
-        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "<unset>") + " DATA=" + (c.data ? c.data : "<unset>"));
+        SCOPED_TRACE(std::string("HOME=") + (c.home ? c.home : "<unset>") +
+                     " DATA=" + (c.data ? c.data : "<unset>"));
         EXPECT_EQ(DataHome(), c.expectData);
         EXPECT_EQ(ConfigHome(), c.expectConfig);
     }
@@ -94,14 +95,16 @@ TEST(XdgFolders, UserDirectories)
         const char* pictures;
     };
     const SCase cases[] = {
-        {"# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_PICTURES_DIR=\"/srv/pics/\"\n", "/home/p/Dokumente",
-         "/srv/pics"},
+        {"# comment\nXDG_DOCUMENTS_DIR=\"$HOME/Dokumente\"\nXDG_PICTURES_DIR=\"/srv/pics/\"\n",
+         "/home/p/Dokumente", "/srv/pics"},
         {"XDG_DOCUMENTS_DIR=\"${HOME}/My \\\"Docs\\\"\"", "/home/p/My \"Docs\"", "/home/p/Pictures"},
-        {"  XDG_DOCUMENTS_DIR = \"$HOME/A\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n", "/home/p/B", "/home/p/Pictures"},
+        {"  XDG_DOCUMENTS_DIR = \"$HOME/A\"\r\nXDG_DOCUMENTS_DIR=\"$HOME/B\"\n", "/home/p/B",
+         "/home/p/Pictures"},
         {"#XDG_DOCUMENTS_DIR=\"$HOME/Commented\"\nXDG_DOCUMENTS_DIRX=\"$HOME/Other\"\n", "/home/p/Documents",
          "/home/p/Pictures"},
         // Values that are neither under home nor absolute are ignored.
-        {"XDG_DOCUMENTS_DIR=\"relative\"\nXDG_PICTURES_DIR=\"$HOMEX/y\"\n", "/home/p/Documents", "/home/p/Pictures"},
+        {"XDG_DOCUMENTS_DIR=\"relative\"\nXDG_PICTURES_DIR=\"$HOMEX/y\"\n", "/home/p/Documents",
+         "/home/p/Pictures"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/unterminated\nXDG_PICTURES_DIR=$HOME/unquoted\n", "/home/p/Documents",
          "/home/p/Pictures"},
         {"XDG_DOCUMENTS_DIR=\"$HOME/\"", "/home/p", "/home/p/Pictures"},

@@ -162,9 +162,12 @@ TEST_F(AnimationTest, SetFramesKeepsAtLeastOneAndCopiesAreDeep)
 // and stays a few steps of work whatever the counts.
 TEST_F(AnimationTest, OneLongUpdateEqualsManyShortOnes)
 {
-    const int modes[] = {HGEANIM_FWD | HGEANIM_LOOP,    HGEANIM_REV | HGEANIM_LOOP,
-                         HGEANIM_FWD | HGEANIM_NOLOOP,  HGEANIM_REV | HGEANIM_NOLOOP,
-                         HGEANIM_PINGPONG | HGEANIM_LOOP, HGEANIM_PINGPONG | HGEANIM_NOLOOP,
+    const int modes[] = {HGEANIM_FWD | HGEANIM_LOOP,
+                         HGEANIM_REV | HGEANIM_LOOP,
+                         HGEANIM_FWD | HGEANIM_NOLOOP,
+                         HGEANIM_REV | HGEANIM_NOLOOP,
+                         HGEANIM_PINGPONG | HGEANIM_LOOP,
+                         HGEANIM_PINGPONG | HGEANIM_NOLOOP,
                          HGEANIM_PINGPONG | HGEANIM_REV | HGEANIM_LOOP};
     for (int mode : modes)
         for (int frames : {1, 2, 5})
@@ -186,8 +189,8 @@ TEST_F(AnimationTest, OneLongUpdateEqualsManyShortOnes)
 
 TEST_F(AnimationTest, HugeFrameCountsAndRatesCostBoundedWork)
 {
-    for (int mode : {HGEANIM_FWD | HGEANIM_LOOP, HGEANIM_PINGPONG | HGEANIM_LOOP, HGEANIM_FWD | HGEANIM_NOLOOP,
-                     HGEANIM_PINGPONG | HGEANIM_NOLOOP})
+    for (int mode : {HGEANIM_FWD | HGEANIM_LOOP, HGEANIM_PINGPONG | HGEANIM_LOOP,
+                     HGEANIM_FWD | HGEANIM_NOLOOP, HGEANIM_PINGPONG | HGEANIM_NOLOOP})
     {
         hgeAnimation anim(0, 2147483647, 3e38f, 0, 0, 1e-30f, 8);
         anim.SetMode(mode);

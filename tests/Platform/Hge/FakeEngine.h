@@ -12,7 +12,7 @@
 
 class FakeEngine : public HGE
 {
-public:
+  public:
     static FakeEngine& Get();
     // Forgets files, textures, quads and log lines; reseeds the random source.
     void Reset();
@@ -93,19 +93,25 @@ public:
     void Gfx_RenderTriple(const hgeTriple*) override {}
     void Gfx_RenderQuad(const hgeQuad* quad) override { quads.push_back(*quad); }
     void Gfx_SetClipping(int = 0, int = 0, int = 0, int = 0) override {}
-    void Gfx_SetTransform(float = 0, float = 0, float = 0, float = 0, float = 0, float = 0, float = 0) override {}
+    void Gfx_SetTransform(float = 0, float = 0, float = 0, float = 0, float = 0, float = 0,
+                          float = 0) override
+    {
+    }
 
     HTEXTURE Texture_Create(int width, int height) override;
     HTEXTURE Texture_Load(const char* filename, DWORD size = 0, bool bMipmap = false) override;
     void Texture_Free(HTEXTURE tex) override { textures.erase(tex); }
     int Texture_GetWidth(HTEXTURE tex, bool = false) override;
     int Texture_GetHeight(HTEXTURE tex, bool = false) override;
-    DWORD* Texture_Lock(HTEXTURE, bool = true, int = 0, int = 0, int = 0, int = 0) override { return nullptr; }
+    DWORD* Texture_Lock(HTEXTURE, bool = true, int = 0, int = 0, int = 0, int = 0) override
+    {
+        return nullptr;
+    }
     void Texture_Unlock(HTEXTURE) override {}
 
     void SetWindowCursor(HCURSOR) override {}
 
-private:
+  private:
     FakeEngine() = default;
     std::set<void*> m_blocks;
 };
@@ -116,7 +122,7 @@ private:
 
 class HgeTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         FakeEngine::Get().Reset();
@@ -129,6 +135,6 @@ protected:
     }
     FakeEngine& engine() { return FakeEngine::Get(); }
 
-private:
+  private:
     int m_refsBefore = 0;
 };

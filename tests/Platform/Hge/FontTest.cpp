@@ -19,7 +19,7 @@ const char kFont[] = "[HGEFONT]\n"
 
 class FontTest : public HgeTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         HgeTest::SetUp();
@@ -104,10 +104,10 @@ TEST_F(FontTest, MalformedCharLinesAreSkippedAndLogged)
 {
     engine().AddFile("odd.fnt", "[HGEFONT]\n"
                                 "Bitmap=x.png\n"
-                                "Char=\"A\",0,0,8\n"     // too few numbers
-                                "Char=\"B\",0,0,-8,8\n"  // negative size
-                                "Char=ZZ,0,0,8,8,0,0\n"  // not hex
-                                "Char=\"\"\",0,0,6,9\n"  // a quote; pre and post left out
+                                "Char=\"A\",0,0,8\n"    // too few numbers
+                                "Char=\"B\",0,0,-8,8\n" // negative size
+                                "Char=ZZ,0,0,8,8,0,0\n" // not hex
+                                "Char=\"\"\",0,0,6,9\n" // a quote; pre and post left out
                                 "Unknown=1\n");
     hgeFont font("odd.fnt");
     EXPECT_TRUE(font.IsLoaded());

@@ -11,7 +11,7 @@ namespace
 // A preset of 32 little-endian fields, written byte by byte.
 class Preset
 {
-public:
+  public:
     Preset() : m_fields(32, 0) {}
     Preset& Int(int i, int32_t v)
     {
@@ -32,7 +32,7 @@ public:
         return out.substr(0, length);
     }
 
-private:
+  private:
     std::vector<uint32_t> m_fields;
 };
 
@@ -47,7 +47,7 @@ Preset Emitter(int rate, float life)
 
 class ParticleSystemTest : public HgeTest
 {
-protected:
+  protected:
     void AddPreset(const std::string& name, const Preset& p, size_t length = 128)
     {
         engine().AddFile(name, p.Bytes(length));

@@ -17,7 +17,8 @@ const char kScript[] =
     "Texture broken { filename = data/Texture/missing.png; resgroup = 3 }\n"
     "\n"
     "Sprite Cursor { texture = gui; rect = 0,0,32,32; hotspot = 1,1; blendmode = 2; resgroup = 1 }\n"
-    "Sprite Glow { texture = gui; rect = 32,0,32,32; blendmode = COLORMUL,ALPHAADD,NOZWRITE; color = 0x80FF0000 }\n"
+    "Sprite Glow { texture = gui; rect = 32,0,32,32; blendmode = COLORMUL,ALPHAADD,NOZWRITE; color = "
+    "0x80FF0000 }\n"
     "Sprite Add { texture = gui; rect = 0,0,1,1; blendmode = BLEND_COLORADD,ALPHABLEND; resgroup = 1 }\n"
     "Sprite Whole { texture = data/Texture/free.png; resgroup = 2 }\n"
     "Sprite Map {\n"
@@ -28,7 +29,8 @@ const char kScript[] =
     "  hotspot = one,two\n"
     "  resgroup = 2\n"
     "}\n"
-    "Animation CursorDefault { texture = gui; rect = 0,32,32,32; frames = 8; fps = 12; mode = 4; hotspot = 1,1;"
+    "Animation CursorDefault { texture = gui; rect = 0,32,32,32; frames = 8; fps = 12; mode = 4; hotspot = "
+    "1,1;"
     " resgroup = 1 }\n"
     "Animation Bounce { texture = gui; rect = 0,0,16,16; frames = 3; fps = 5; mode = PINGPONG,LOOP }\n"
     "Font Main { filename = data/Font/main.fnt; tracking = -3; resgroup = 1 }\n"
@@ -39,7 +41,7 @@ const char kScript[] =
 
 class ResourceManagerTest : public HgeTest
 {
-protected:
+  protected:
     void SetUp() override
     {
         HgeTest::SetUp();
@@ -275,17 +277,18 @@ TEST_F(ResourceManagerTest, NumbersOutOfRangeAreLoggedAndTheDefaultKept)
 
 TEST_F(ResourceManagerTest, DocumentedExampleParsesWithoutComplaint)
 {
-    engine().AddFile("doc.res", "; Resources of the demo game. Group 1 is precached at start.\n"
-                                "Texture gui { filename = data\\Texture\\gui.png; resgroup = 1 }\n"
-                                "Sprite Spark {\n"
-                                "  ; a file name works as a texture too\n"
-                                "  texture = data/Texture/particle.png\n"
-                                "  rect = 0,0,32,32\n"
-                                "  hotspot = 16,16\n"
-                                "  blendmode = COLORMUL,ALPHAADD,NOZWRITE\n"
-                                "}\n"
-                                "Animation CursorDefault { texture = gui; rect = 0,32,32,32; frames = 8; fps = 12;"
-                                " mode = FORWARD,LOOP; hotspot = 1,1; flip = true,no; color = FF808080 }\n");
+    engine().AddFile("doc.res",
+                     "; Resources of the demo game. Group 1 is precached at start.\n"
+                     "Texture gui { filename = data\\Texture\\gui.png; resgroup = 1 }\n"
+                     "Sprite Spark {\n"
+                     "  ; a file name works as a texture too\n"
+                     "  texture = data/Texture/particle.png\n"
+                     "  rect = 0,0,32,32\n"
+                     "  hotspot = 16,16\n"
+                     "  blendmode = COLORMUL,ALPHAADD,NOZWRITE\n"
+                     "}\n"
+                     "Animation CursorDefault { texture = gui; rect = 0,32,32,32; frames = 8; fps = 12;"
+                     " mode = FORWARD,LOOP; hotspot = 1,1; flip = true,no; color = FF808080 }\n");
     engine().AddImage("data/Texture/particle.png", 32, 32);
     hgeResourceManager rm("doc.res");
     EXPECT_TRUE(rm.Precache());

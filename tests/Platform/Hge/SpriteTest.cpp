@@ -18,7 +18,7 @@ void ExpectCorners(const hgeQuad& q, const float (&xy)[8])
 
 class SpriteTest : public HgeTest
 {
-protected:
+  protected:
     HTEXTURE Texture(int w, int h) { return engine().Texture_Create(w, h); }
 };
 } // namespace

@@ -35,18 +35,13 @@ TEST_F(StringTableTest, ParsesEntriesEscapesAndComments)
         const char* key;
         const char* text; // null: absent
     } cases[] = {
-        {"PLAIN", "Hello"},        // the first entry of a key wins
-        {"plain", "lower"},        // keys keep their case
-        {"SPACED", "a ; b"},
-        {"ESC", "l1\nl2\t\"q\" \\ \\x"},
-        {"EMPTY", ""},
-        {"CP1252", "Caf\xE9"},
-        {"OPEN", nullptr},
-        {"NOQUOTE", nullptr},
-        {"Plain", nullptr},
-        {"[HGESTRINGTABLE]", nullptr},
-        {key63.c_str(), "fits"},
-        {key64.c_str(), nullptr},
+        {"PLAIN", "Hello"}, // the first entry of a key wins
+        {"plain", "lower"}, // keys keep their case
+        {"SPACED", "a ; b"},     {"ESC", "l1\nl2\t\"q\" \\ \\x"},
+        {"EMPTY", ""},           {"CP1252", "Caf\xE9"},
+        {"OPEN", nullptr},       {"NOQUOTE", nullptr},
+        {"Plain", nullptr},      {"[HGESTRINGTABLE]", nullptr},
+        {key63.c_str(), "fits"}, {key64.c_str(), nullptr},
     };
     for (const auto& c : cases)
     {

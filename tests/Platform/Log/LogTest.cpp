@@ -26,11 +26,12 @@ TEST(PlatformLog, WithoutASinkLinesGoToStderrAfterTheirSource)
 TEST(PlatformLog, ASinkGetsEveryLineAndHandsBackTheOneItReplaced)
 {
     std::vector<SLine> outer, inner;
-    EXPECT_FALSE(platform::logging::SetSink([&outer](const char* source, const std::string& line) {
-        outer.push_back({source ? source : "", line});
-    }));
-    platform::logging::Sink previous =
-        platform::logging::SetSink([&inner](const char* source, const std::string& line) {
+    EXPECT_FALSE(platform::logging::SetSink(
+        [&outer](const char* source, const std::string& line) {
+            outer.push_back({source ? source : "", line});
+        }));
+    platform::logging::Sink previous = platform::logging::SetSink(
+        [&inner](const char* source, const std::string& line) {
             inner.push_back({source ? source : "", line});
         });
     ASSERT_TRUE(previous);

@@ -13,8 +13,8 @@ using namespace platform::os;
 
 namespace
 {
-const int kResourceIds[] = {IDC_CURSOR_DOWN,  IDC_CURSOR_LEFT,      IDC_CURSOR_DOWNLEFT,
-                            IDC_CURSOR_UPLEFT, IDC_CURSOR_GLASS,    IDC_CURSOR_RIGHT,
+const int kResourceIds[] = {IDC_CURSOR_DOWN,      IDC_CURSOR_LEFT,    IDC_CURSOR_DOWNLEFT,
+                            IDC_CURSOR_UPLEFT,    IDC_CURSOR_GLASS,   IDC_CURSOR_RIGHT,
                             IDC_CURSOR_DOWNRIGHT, IDC_CURSOR_UPRIGHT, IDC_CURSOR_UP};
 
 uint32_t Alpha(const SCursorImage& image, int x, int y)
@@ -73,8 +73,8 @@ TEST(Cursors, ArrowsPointTheNamedWayFromTheirHotSpot)
         int id;
         float dx, dy;
     } cases[] = {
-        {IDC_CURSOR_RIGHT, 1, 0},    {IDC_CURSOR_LEFT, -1, 0},      {IDC_CURSOR_DOWN, 0, 1},
-        {IDC_CURSOR_UP, 0, -1},      {IDC_CURSOR_DOWNRIGHT, d, d},  {IDC_CURSOR_DOWNLEFT, -d, d},
+        {IDC_CURSOR_RIGHT, 1, 0},    {IDC_CURSOR_LEFT, -1, 0},     {IDC_CURSOR_DOWN, 0, 1},
+        {IDC_CURSOR_UP, 0, -1},      {IDC_CURSOR_DOWNRIGHT, d, d}, {IDC_CURSOR_DOWNLEFT, -d, d},
         {IDC_CURSOR_UPRIGHT, d, -d}, {IDC_CURSOR_UPLEFT, -d, -d},
     };
     for (const auto& c : cases)

@@ -16,7 +16,7 @@ using namespace platform::os;
 
 class DesktopIntegrationTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override
     {
         ostest::ResetUserFolders();
@@ -93,20 +93,23 @@ TEST_F(DesktopIntegrationTest, WallpaperNeverWritesOverAUserPicture)
     ASSERT_TRUE(ostest::WriteText(m_game + "/wall-1024x768.bmp", "BM game"));
     ASSERT_TRUE(ostest::WriteText(ostest::TempRoot() + "/config/user-dirs.dirs",
                                   "XDG_PICTURES_DIR=\"$HOME/My Pictures\"\n"));
-    for (const std::string& pictures : {ostest::TempRoot() + "/home/Pictures", ostest::TempRoot() + "/home/My Pictures"})
+    for (const std::string& pictures :
+         {ostest::TempRoot() + "/home/Pictures", ostest::TempRoot() + "/home/My Pictures"})
         ASSERT_TRUE(ostest::WriteText(pictures + "/wall-1024x768.bmp", "the player's own"));
     SWallpaperResult result;
     ASSERT_TRUE(ApplyWallpaper(m_game + "/wall-1024x768.bmp", ostest::TempRoot() + "/data/Game", &result));
     EXPECT_EQ(result.copyPath, ostest::TempRoot() + "/data/Game/wall-1024x768.bmp");
     EXPECT_EQ(ostest::ReadText(result.copyPath), "BM game");
-    for (const std::string& pictures : {ostest::TempRoot() + "/home/Pictures", ostest::TempRoot() + "/home/My Pictures"})
+    for (const std::string& pictures :
+         {ostest::TempRoot() + "/home/Pictures", ostest::TempRoot() + "/home/My Pictures"})
         EXPECT_EQ(ostest::ReadText(pictures + "/wall-1024x768.bmp"), "the player's own") << pictures;
 }
 
 TEST_F(DesktopIntegrationTest, MissingWallpaperOrScreenSaverDoesNothing)
 {
     EXPECT_FALSE(ApplyWallpaper(m_game + "/Data/none-1280x800.bmp", ostest::TempRoot() + "/data/Game"));
-    EXPECT_FALSE(ApplyWallpaper(m_game + "/Data", ostest::TempRoot() + "/data/Game")) << "a folder is no picture";
+    EXPECT_FALSE(ApplyWallpaper(m_game + "/Data", ostest::TempRoot() + "/data/Game"))
+        << "a folder is no picture";
     EXPECT_FALSE(ostest::Exists(ostest::TempRoot() + "/data/Game"));
     EXPECT_FALSE(InstallScreenSaver(m_game + "/Data/none.scr"));
     EXPECT_FALSE(InstallScreenSaver(""));

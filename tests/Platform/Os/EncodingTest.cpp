@@ -38,7 +38,10 @@ TEST(Encoding, HighRangeMapsToTheWindowsCharacters)
     };
     for (const auto& c : cases)
         EXPECT_EQ(Cp1252ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8) << int(c.byte);
-    EXPECT_EQ(Cp1252ToUtf8("Caf\xE9 \x80" "5"), "Caf\xC3\xA9 \xE2\x82\xAC" "5");
+    EXPECT_EQ(Cp1252ToUtf8("Caf\xE9 \x80"
+                           "5"),
+              "Caf\xC3\xA9 \xE2\x82\xAC"
+              "5");
 }
 
 TEST(Encoding, UnmappableAndMalformedUtf8BecomeOneQuestionMarkEach)
@@ -48,16 +51,22 @@ TEST(Encoding, UnmappableAndMalformedUtf8BecomeOneQuestionMarkEach)
         const char* utf8;
         const char* cp1252;
     } cases[] = {
-        {"\xE4\xB8\xAD", "?"},                  // CJK character
-        {"a\xF0\x9F\x98\x80" "b", "a?b"},       // emoji, 4 bytes
+        {"\xE4\xB8\xAD", "?"}, // CJK character
+        {"a\xF0\x9F\x98\x80"
+         "b",
+         "a?b"},                                 // emoji, 4 bytes
         {"\xE2\x82\xAC\xE4\xB8\xADx", "\x80?x"}, // euro, CJK, ASCII
-        {"\xC3", "?"},                          // truncated at the end
-        {"\xC3" "A", "?A"},                     // truncated before ASCII
-        {"\x80" "A", "?A"},                     // stray continuation
-        {"\xC0\xAF", "?"},                      // overlong '/'
-        {"\xED\xA0\x80", "?"},                  // surrogate
-        {"\xFF", "?"},                          // invalid lead byte
-        {"\xC5\x81", "?"},                      // L stroke: Unicode, not in CP1252
+        {"\xC3", "?"},                           // truncated at the end
+        {"\xC3"
+         "A",
+         "?A"}, // truncated before ASCII
+        {"\x80"
+         "A",
+         "?A"},                // stray continuation
+        {"\xC0\xAF", "?"},     // overlong '/'
+        {"\xED\xA0\x80", "?"}, // surrogate
+        {"\xFF", "?"},         // invalid lead byte
+        {"\xC5\x81", "?"},     // L stroke: Unicode, not in CP1252
     };
     for (const auto& c : cases)
         EXPECT_EQ(Utf8ToCp1252(c.utf8), c.cp1252) << c.utf8;

@@ -30,9 +30,9 @@ TEST(MessageBox, HeadlessBoxGoesToStderrInUtf8)
 {
     SetMessageBoxSink(nullptr);
     testing::internal::CaptureStderr();
-    const int result = ShowMessageBox(nullptr, "Warning",
-                                      "Sound Card not detected. The game will continue without audio.",
-                                      MB_ICON_WARNING);
+    const int result =
+        ShowMessageBox(nullptr, "Warning", "Sound Card not detected. The game will continue without audio.",
+                       MB_ICON_WARNING);
     const int second = ShowMessageBox(nullptr, "Caf\xE9", "\x80 1", MB_ICON_NONE);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(result, 0);

@@ -33,7 +33,7 @@ std::string MakeRoot()
 
 class COsEnvironment : public ::testing::Environment
 {
-public:
+  public:
     void SetUp() override
     {
         TempRoot();

@@ -12,7 +12,7 @@ using platform::os::CRegistryKey;
 
 class RegistryTest : public ::testing::Test
 {
-protected:
+  protected:
     void SetUp() override { ostest::ResetUserFolders(); }
     std::string StoreFile() const { return ostest::TempRoot() + "/data/registry.ini"; }
 };
@@ -62,10 +62,20 @@ TEST_F(RegistryTest, MissingKeyAndClosedKeyRefuseEverything)
 
 TEST_F(RegistryTest, HostileNamesAndValuesCannotCorruptTheStore)
 {
-    const std::string tricky[] = {
-        "line1\nline2", "a=b", "=", "[Control Panel\\Desktop]", "\n[Evil]\nWallpaper=/etc/passwd",
-        "back\\slash\\n", "\r\n", "", " padded ", ";comment", "#hash", std::string("nul\0inside", 10),
-        "\xE9\x80\xFF", "\\x41"};
+    const std::string tricky[] = {"line1\nline2",
+                                  "a=b",
+                                  "=",
+                                  "[Control Panel\\Desktop]",
+                                  "\n[Evil]\nWallpaper=/etc/passwd",
+                                  "back\\slash\\n",
+                                  "\r\n",
+                                  "",
+                                  " padded ",
+                                  ";comment",
+                                  "#hash",
+                                  std::string("nul\0inside", 10),
+                                  "\xE9\x80\xFF",
+                                  "\\x41"};
     {
         CRegistryKey key("Control Panel\\Desktop");
         int i = 0;

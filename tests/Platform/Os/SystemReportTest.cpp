@@ -25,12 +25,14 @@ TEST(SystemReport, MemoryLineFromMeminfo)
 
 TEST(SystemReport, ProcessorSystemAndLanguageDescriptions)
 {
-    const std::string cpuinfo = "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5 CPU\n"
-                                "cpu MHz\t\t: 2893.437\n\nprocessor\t: 1\nvendor_id\t: Other\ncpu MHz\t: 1.0\n";
+    const std::string cpuinfo =
+        "processor\t: 0\nvendor_id\t: GenuineIntel\nmodel name\t: Intel(R) Core(TM) i5 CPU\n"
+        "cpu MHz\t\t: 2893.437\n\nprocessor\t: 1\nvendor_id\t: Other\ncpu MHz\t: 1.0\n";
     EXPECT_EQ(ProcessorDescription(cpuinfo), "GenuineIntel, Intel(R) Core(TM) i5 CPU, ~2893 Mhz");
     EXPECT_EQ(ProcessorDescription(""), ", , ~0 Mhz");
 
-    const std::string osRelease = "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n";
+    const std::string osRelease =
+        "NAME=\"Debian GNU/Linux\"\nPRETTY_NAME=\"Debian GNU/Linux 12 (bookworm)\"\n";
     EXPECT_EQ(LinuxSystemDescription(osRelease, "Linux", "6.1.0-18-amd64", "x86_64"),
               "Debian GNU/Linux 12 (bookworm), Linux 6.1.0-18-amd64 x86_64");
     EXPECT_EQ(LinuxSystemDescription("NAME=Alpine\n", "Linux", "6.6", ""), "Alpine, Linux 6.6");
@@ -41,15 +43,16 @@ TEST(SystemReport, ProcessorSystemAndLanguageDescriptions)
     {
         const char* locale;
         const char* language;
-    } languages[] = {{"de_DE.UTF-8", "de_DE"}, {"en_GB", "en_GB"}, {"sr_RS@latin", "sr_RS"},
-                     {"C", "English (C)"}, {"POSIX", "English (C)"}, {"", "English (C)"}};
+    } languages[] = {{"de_DE.UTF-8", "de_DE"}, {"en_GB", "en_GB"},       {"sr_RS@latin", "sr_RS"},
+                     {"C", "English (C)"},     {"POSIX", "English (C)"}, {"", "English (C)"}};
     for (const auto& l : languages)
         EXPECT_EQ(LanguageDescription(l.locale), l.language) << l.locale;
 }
 
 TEST(SystemReport, WindowsDescriptionsFromVersionRecords)
 {
-    auto nt = [](uint32_t major, uint32_t minor, uint32_t build, const char* sp, int type, uint32_t suite) {
+    auto nt = [](uint32_t major, uint32_t minor, uint32_t build, const char* sp, int type, uint32_t suite)
+    {
         SWindowsVersion v;
         v.platformId = 2;
         v.major = major;
@@ -86,15 +89,21 @@ TEST(SystemReport, WindowsDescriptionsFromVersionRecords)
         SWindowsVersion version;
         const char* text;
     } cases[] = {
-        {nt(5, 1, 2600, "Service Pack 3", 1, 0), "Microsoft Windows XP Professional Service Pack 3 (Build 0x00000A28)"},
+        {nt(5, 1, 2600, "Service Pack 3", 1, 0),
+         "Microsoft Windows XP Professional Service Pack 3 (Build 0x00000A28)"},
         {nt(5, 1, 2600, "", 1, 0x200), "Microsoft Windows XP Home Edition  (Build 0x00000A28)"},
-        {nt(5, 2, 3790, "", 3, 0x80), "Microsoft Windows Server 2003 family. Datacenter Edition  (Build 0x00000ECE)"},
-        {nt(5, 2, 3790, "", 3, 0x2), "Microsoft Windows Server 2003 family. Enterprise Edition  (Build 0x00000ECE)"},
-        {nt(5, 2, 3790, "", 3, 0x400), "Microsoft Windows Server 2003 family. Web Edition  (Build 0x00000ECE)"},
-        {nt(5, 2, 3790, "", 3, 0x410), "Microsoft Windows Server 2003 family. Standard Edition  (Build 0x00000ECE)"},
+        {nt(5, 2, 3790, "", 3, 0x80),
+         "Microsoft Windows Server 2003 family. Datacenter Edition  (Build 0x00000ECE)"},
+        {nt(5, 2, 3790, "", 3, 0x2),
+         "Microsoft Windows Server 2003 family. Enterprise Edition  (Build 0x00000ECE)"},
+        {nt(5, 2, 3790, "", 3, 0x400),
+         "Microsoft Windows Server 2003 family. Web Edition  (Build 0x00000ECE)"},
+        {nt(5, 2, 3790, "", 3, 0x410),
+         "Microsoft Windows Server 2003 family. Standard Edition  (Build 0x00000ECE)"},
         {nt(5, 0, 2195, "", 3, 0x2), "Microsoft Windows 2000 Advanced Server  (Build 0x00000893)"},
         {nt(5, 0, 2195, "", 2, 0x2), "Microsoft Windows 2000  (Build 0x00000893)"},
-        {nt(4, 0, 1381, "", 3, 0x2), "Microsoft Windows NT Server 4.0, Enterprise Edition  (Build 0x00000565)"},
+        {nt(4, 0, 1381, "", 3, 0x2),
+         "Microsoft Windows NT Server 4.0, Enterprise Edition  (Build 0x00000565)"},
         {nt(4, 0, 1381, "Service Pack 6", 1, 0),
          "Microsoft Windows NT Workstation 4.0 Service Pack 6 (Build 0x00000565)"},
         {sp6a, "Microsoft Windows NT Workstation 4.0 Service Pack 6a (Build 0x00000565)"},
@@ -128,7 +137,7 @@ TEST(SystemReport, LiveReportIsOneLinePerValue)
     EXPECT_NE(report.memory, MemoryDescription("")) << "this machine has memory";
     EXPECT_NE(report.processor.find(" Mhz"), std::string::npos);
     EXPECT_FALSE(report.system.empty());
-    for (const std::string* value : {&report.computerName, &report.system, &report.language, &report.processor,
-                                     &report.videoAdapter, &report.memory})
+    for (const std::string* value : {&report.computerName, &report.system, &report.language,
+                                     &report.processor, &report.videoAdapter, &report.memory})
         EXPECT_EQ(value->find_first_of("\r\n"), std::string::npos) << *value;
 }

@@ -12,8 +12,7 @@ namespace
 {
 // Waits for a condition another thread makes true; the bound only keeps a
 // broken build from hanging, it measures nothing.
-template <typename F>
-bool Eventually(F condition)
+template <typename F> bool Eventually(F condition)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!condition())
@@ -27,11 +26,11 @@ bool Eventually(F condition)
 
 class CCountingThread : public CThread
 {
-public:
+  public:
     ~CCountingThread() override { Kill(); }
     std::atomic<int> runs{0};
 
-protected:
+  protected:
     void Thread() override
     {
         ThreadStarted();
@@ -46,13 +45,15 @@ TEST(Thread, StartWaitsForThreadStartedAndIsRunningFollowsTheBody)
     EXPECT_FALSE(thread.IsRunning());
     std::atomic<bool> before{false}, release{false};
     const int baseline = CThread::RunningCount();
-    ASSERT_EQ(thread.Start([&]() {
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        before = true;
-        thread.ThreadStarted();
-        while (!release)
-            std::this_thread::yield();
-    }),
+    ASSERT_EQ(thread.Start(
+                  [&]()
+                  {
+                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                      before = true;
+                      thread.ThreadStarted();
+                      while (!release)
+                          std::this_thread::yield();
+                  }),
               CThread::THREAD_OK);
     EXPECT_TRUE(before) << "Start returned before the body said it runs";
     EXPECT_TRUE(thread.IsRunning());
@@ -73,12 +74,14 @@ TEST(Thread, KillRaisesTheCancelFlagOfThatThreadOnlyAndJoins)
 {
     CThread thread;
     std::atomic<bool> sawCancel{false};
-    ASSERT_EQ(thread.Start([&]() {
-        thread.ThreadStarted();
-        while (!CThread::CancelRequested())
-            std::this_thread::yield();
-        sawCancel = true;
-    }),
+    ASSERT_EQ(thread.Start(
+                  [&]()
+                  {
+                      thread.ThreadStarted();
+                      while (!CThread::CancelRequested())
+                          std::this_thread::yield();
+                      sawCancel = true;
+                  }),
               CThread::THREAD_OK);
     EXPECT_FALSE(CThread::CancelRequested()) << "the main thread is never cancelled";
     EXPECT_EQ(thread.Kill(), CThread::THREAD_OK);
@@ -88,7 +91,8 @@ TEST(Thread, KillRaisesTheCancelFlagOfThatThreadOnlyAndJoins)
 
     // The flag starts clear on the next run.
     std::atomic<int> cancelledAtStart{-1};
-    ASSERT_EQ(thread.Start([&]() { cancelledAtStart = CThread::CancelRequested() ? 1 : 0; }), CThread::THREAD_OK);
+    ASSERT_EQ(thread.Start([&]() { cancelledAtStart = CThread::CancelRequested() ? 1 : 0; }),
+              CThread::THREAD_OK);
     EXPECT_TRUE(Eventually([&]() { return !thread.IsRunning(); }));
     EXPECT_EQ(cancelledAtStart, 0);
 }
@@ -106,12 +110,14 @@ TEST(Thread, ThrowingBodyEndsTheThreadQuietlyAndDestructorKills)
     std::atomic<bool> ended{false};
     {
         CThread thread;
-        thread.Start([&]() {
-            thread.ThreadStarted();
-            while (!CThread::CancelRequested())
-                std::this_thread::yield();
-            ended = true;
-        });
+        thread.Start(
+            [&]()
+            {
+                thread.ThreadStarted();
+                while (!CThread::CancelRequested())
+                    std::this_thread::yield();
+                ended = true;
+            });
     } // destroyed while running
     EXPECT_TRUE(ended);
 

@@ -87,10 +87,12 @@ struct LogCapture
     std::vector<std::string> lines;
     LogCapture()
     {
-        platform::logging::SetSink([this](const char*, const std::string& line) {
-            ++errors;
-            lines.push_back(line);
-        });
+        platform::logging::SetSink(
+            [this](const char*, const std::string& line)
+            {
+                ++errors;
+                lines.push_back(line);
+            });
     }
     ~LogCapture() { platform::logging::SetSink(nullptr); }
 };
@@ -229,7 +231,8 @@ TEST(ImageCodecTest, DdsCompressedAndUncompressed)
         const char* fourCc;
         int flags;
     };
-    for (const Kind& k : {Kind{"DXT1", squish::kDxt1}, Kind{"DXT3", squish::kDxt3}, Kind{"DXT5", squish::kDxt5}})
+    for (const Kind& k :
+         {Kind{"DXT1", squish::kDxt1}, Kind{"DXT3", squish::kDxt3}, Kind{"DXT5", squish::kDxt5}})
     {
         SCOPED_TRACE(k.fourCc);
         Bytes blocks(size_t(squish::GetStorageRequirements(6, 5, k.flags)));

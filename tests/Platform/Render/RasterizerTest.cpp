@@ -15,7 +15,7 @@ namespace
 {
 class RasterizerTest : public ::testing::Test
 {
-protected:
+  protected:
     RasterizerTest() : raster(fb, store) { Reset(16, 12); }
 
     void Reset(int w, int h, DWORD fill = 0xFF000000)
@@ -117,11 +117,14 @@ TEST_F(RasterizerTest, SharedEdgesCoverEachPixelOnce)
                           float(cx + 6 * std::cos(a1)), float(cy + 5 * std::sin(a1))));
     }
     const Case cases[] = {
-        {"vertical edge on pixel centres", {Tri(1, 1, 5.5f, 1, 5.5f, 9), Tri(1, 1, 5.5f, 9, 1, 9),
-                                            Tri(5.5f, 1, 12, 1, 12, 9), Tri(5.5f, 1, 12, 9, 5.5f, 9)}},
-        {"horizontal edge on pixel centres", {Tri(1, 1.5f, 9, 1.5f, 9, 4.5f), Tri(1, 1.5f, 9, 4.5f, 1, 4.5f),
-                                              Tri(1, 4.5f, 9, 4.5f, 9, 8.5f), Tri(1, 4.5f, 9, 8.5f, 1, 8.5f)}},
-        {"slanted edge", {Tri(0.3f, 0.7f, 13.1f, 10.9f, 0.3f, 10.9f), Tri(0.3f, 0.7f, 13.1f, 0.7f, 13.1f, 10.9f)}},
+        {"vertical edge on pixel centres",
+         {Tri(1, 1, 5.5f, 1, 5.5f, 9), Tri(1, 1, 5.5f, 9, 1, 9), Tri(5.5f, 1, 12, 1, 12, 9),
+          Tri(5.5f, 1, 12, 9, 5.5f, 9)}},
+        {"horizontal edge on pixel centres",
+         {Tri(1, 1.5f, 9, 1.5f, 9, 4.5f), Tri(1, 1.5f, 9, 4.5f, 1, 4.5f), Tri(1, 4.5f, 9, 4.5f, 9, 8.5f),
+          Tri(1, 4.5f, 9, 8.5f, 1, 8.5f)}},
+        {"slanted edge",
+         {Tri(0.3f, 0.7f, 13.1f, 10.9f, 0.3f, 10.9f), Tri(0.3f, 0.7f, 13.1f, 0.7f, 13.1f, 10.9f)}},
         {"fan around a pixel centre", fan},
     };
     for (const Case& c : cases)
@@ -235,13 +238,10 @@ TEST_F(RasterizerTest, ClippingRectangle)
         int px0, py0, px1, py1;
     };
     const Case cases[] = {
-        {2, 3, 4, 5, 2, 3, 6, 8},
-        {0, 0, 0, 0, 0, 0, 16, 12},    // whole screen
-        {-5, -5, 8, 9, 0, 0, 3, 4},    // intersected with the screen
-        {10, 8, 100, 100, 10, 8, 16, 12},
-        {3, 3, 0, 5, 0, 0, 0, 0},      // empty: nothing
-        {3, 3, -4, 5, 0, 0, 0, 0},
-        {20, 20, 5, 5, 0, 0, 0, 0},    // off screen
+        {2, 3, 4, 5, 2, 3, 6, 8},         {0, 0, 0, 0, 0, 0, 16, 12}, // whole screen
+        {-5, -5, 8, 9, 0, 0, 3, 4},                                   // intersected with the screen
+        {10, 8, 100, 100, 10, 8, 16, 12}, {3, 3, 0, 5, 0, 0, 0, 0},   // empty: nothing
+        {3, 3, -4, 5, 0, 0, 0, 0},        {20, 20, 5, 5, 0, 0, 0, 0}, // off screen
     };
     for (const Case& c : cases)
     {
@@ -326,11 +326,11 @@ TEST_F(RasterizerTest, TransformRotatesCounterClockwiseAndScales)
     const float q = float(M_PI / 2);
     const Case cases[] = {
         {0, 0, 8, 6, 0, 1, 1, 10, 5, 12, 7},
-        {0, 0, 8, 6, q, 1, 1, 7, 2, 9, 4},     // right of the centre turns to above it
-        {0, 0, 8, 6, -q, 1, 1, 7, 8, 9, 10},   // negative: below
-        {0, 0, 8, 6, 0, 2, 1, 12, 5, 16, 7},   // horizontal scale
-        {3, 0, 5, 6, q, 1, 1, 7, 5, 9, 7},     // rotation about (3, 0), moved by (5, 6)
-        {0, 0, 8, 6, 0, 0, 0, 2, 0, 4, 1},     // zero scales: identity
+        {0, 0, 8, 6, q, 1, 1, 7, 2, 9, 4},   // right of the centre turns to above it
+        {0, 0, 8, 6, -q, 1, 1, 7, 8, 9, 10}, // negative: below
+        {0, 0, 8, 6, 0, 2, 1, 12, 5, 16, 7}, // horizontal scale
+        {3, 0, 5, 6, q, 1, 1, 7, 5, 9, 7},   // rotation about (3, 0), moved by (5, 6)
+        {0, 0, 8, 6, 0, 0, 0, 2, 0, 4, 1},   // zero scales: identity
     };
     for (const Case& c : cases)
     {
@@ -358,9 +358,9 @@ TEST_F(RasterizerTest, MalformedGeometryIsHarmless)
     Reset(16, 12);
     Draw(AddQuad(nan, 0, 4, 4));
     Draw(AddQuad(0, 0, inf, 4));
-    Draw(AddQuad(3, 3, 3, 9));                     // zero area
-    Draw(AddQuad(1e30f, 1e30f, 2e30f, 2e30f));     // far away
-    raster.RenderLine(2, 2, 2, 2, 0xFFFFFFFF);     // zero length
+    Draw(AddQuad(3, 3, 3, 9));                 // zero area
+    Draw(AddQuad(1e30f, 1e30f, 2e30f, 2e30f)); // far away
+    raster.RenderLine(2, 2, 2, 2, 0xFFFFFFFF); // zero length
     raster.SetTransform(0, 0, 0, 0, nan, 1, 1);
     Draw(AddQuad(0, 0, 4, 4));
     raster.SetTransform(0, 0, 0, 0, 0, 0, 0);
@@ -414,7 +414,8 @@ TEST_F(RasterizerTest, BandsGiveIdenticalOutput)
     const int w = 300, h = 200;
     const HTEXTURE sprite = store.Adopt(Pattern(37, 29, -1, 7));
     const HTEXTURE back = store.Adopt(Pattern(w, h, 255, 3));
-    auto scene = [&](int threads, bool clamp) {
+    auto scene = [&](int threads, bool clamp)
+    {
         raster.SetThreadCount(threads);
         EXPECT_EQ(threads, raster.GetThreadCount());
         Reset(w, h);
@@ -445,7 +446,8 @@ TEST_F(RasterizerTest, BandsGiveIdenticalOutput)
         {
             const std::vector<DWORD> one = scene(1, clamp);
             for (int n : {2, 3, 8, 16})
-                EXPECT_TRUE(one == scene(n, clamp)) << n << " threads, clamp " << clamp << ", path " << int(path);
+                EXPECT_TRUE(one == scene(n, clamp))
+                    << n << " threads, clamp " << clamp << ", path " << int(path);
         }
     }
     CRasterizer::SetPixelPath(saved);
@@ -475,23 +477,24 @@ TEST_F(RasterizerTest, PixelPathsGiveIdenticalOutput)
     const DWORD colours[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF40C0FF, 0x00FFFFFF};
     const int blends[] = {BLEND_DEFAULT, BLEND_COLORMUL | BLEND_ALPHAADD, BLEND_COLORADD | BLEND_ALPHABLEND,
                           BLEND_COLORADD | BLEND_ALPHAADD};
-    auto scene = [&](CRasterizer::PixelPath path, int threads, bool clamp) {
+    auto scene = [&](CRasterizer::PixelPath path, int threads, bool clamp)
+    {
         EXPECT_TRUE(CRasterizer::SetPixelPath(path));
         raster.SetThreadCount(threads);
         Reset(w, h, 0xFF336699);
         raster.SetTextureClamp(clamp);
         raster.RenderQuad(Quad(0, 0, float(w), float(h), back, BLEND_DEFAULT, 0xC0FFE0A0)); // 1:1, tinted
         raster.RenderQuad(Quad(-5, 3, 60, 40, back, BLEND_ALPHAADD, 0xFFFFFFFF, 0, 0, 65.f / w, 37.f / h));
-        raster.RenderQuad(Quad(70, 3, 140, 40, back, BLEND_COLORADD | BLEND_ALPHABLEND, 0x90402010, 0, 0, 70.f / w,
-                               37.f / h));
+        raster.RenderQuad(Quad(70, 3, 140, 40, back, BLEND_COLORADD | BLEND_ALPHABLEND, 0x90402010, 0, 0,
+                               70.f / w, 37.f / h));
         for (int i = 0; i < 180; ++i)
         {
             const float cx = float((i * 73) % w), cy = float((i * 41) % h);
             // Magnified, minified and far minified (many texels a pixel), with uv beyond the texture.
             const float r = i % 5 == 0 ? 3.0f : 6.0f + float(i % 60);
             const float uvScale = i % 7 == 0 ? 40.0f : (i % 3 == 0 ? 2.5f : 1.0f);
-            hgeQuad q = Quad(0, 0, 0, 0, i % 11 == 0 ? odd : tex, blends[i % 4], colours[(i / 4) % 4], -0.3f, -0.2f,
-                             uvScale - 0.3f, uvScale - 0.2f);
+            hgeQuad q = Quad(0, 0, 0, 0, i % 11 == 0 ? odd : tex, blends[i % 4], colours[(i / 4) % 4], -0.3f,
+                             -0.2f, uvScale - 0.3f, uvScale - 0.2f);
             const float a = i * 0.37f;
             for (int k = 0; k < 4; ++k)
             {
@@ -519,7 +522,8 @@ TEST_F(RasterizerTest, StartedFlushIsDoneBeforeAnyOtherCall)
     const int w = 256, h = 192;
     const HTEXTURE back = store.Adopt(Pattern(w, h, 255, 3));
     const HTEXTURE sprite = store.Adopt(Pattern(40, 40, -1, 9));
-    auto frame = [&](int i) {
+    auto frame = [&](int i)
+    {
         raster.RenderQuad(Quad(0, 0, float(w), float(h), back));
         raster.RenderQuad(Quad(10.5f + i, 20, 200, 150, sprite, BLEND_DEFAULT, 0xC0FFFFFF));
     };

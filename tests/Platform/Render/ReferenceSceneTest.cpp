@@ -169,7 +169,8 @@ TEST(ReferenceSceneTest, MatchesCommittedImage)
         ASSERT_TRUE(CRasterizer::SetPixelPath(pixelPath));
         for (int threads : {1, 2, 5, 8, 16})
         {
-            SCOPED_TRACE("path " + std::to_string(int(pixelPath)) + ", " + std::to_string(threads) + " threads");
+            SCOPED_TRACE("path " + std::to_string(int(pixelPath)) + ", " + std::to_string(threads) +
+                         " threads");
             const std::vector<DWORD> pixels = RenderScene(threads);
             int differing = 0, first = -1;
             for (size_t i = 0; i < pixels.size(); ++i)

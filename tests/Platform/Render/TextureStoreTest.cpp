@@ -80,11 +80,10 @@ TEST(TextureStoreTest, LockRectangles)
         int offset; // texels from the start; -1 = null
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0},  {3, 2, 0, 5, 0},   // w or h of 0: the whole texture
-        {3, 2, 2, 2, 19}, {0, 0, 8, 6, 0},   {7, 5, 1, 1, 47},
-        {6, 0, 3, 1, -1}, {0, 5, 1, 2, -1},  // past the right or bottom edge
-        {-1, 0, 2, 2, -1}, {0, -1, 2, 2, -1}, {2, 2, -1, 3, -1},
-        {8, 0, 1, 1, -1},
+        {0, 0, 0, 0, 0},   {3, 2, 0, 5, 0}, // w or h of 0: the whole texture
+        {3, 2, 2, 2, 19},  {0, 0, 8, 6, 0},   {7, 5, 1, 1, 47},  {6, 0, 3, 1, -1},
+        {0, 5, 1, 2, -1}, // past the right or bottom edge
+        {-1, 0, 2, 2, -1}, {0, -1, 2, 2, -1}, {2, 2, -1, 3, -1}, {8, 0, 1, 1, -1},
     };
     for (const Case& c : cases)
     {
@@ -140,7 +139,8 @@ TEST(TextureStoreTest, LockStateAndWriteHook)
 TEST(TextureStoreTest, ConcurrentCreateAndFree)
 {
     CTextureStore store;
-    auto churn = [&store] {
+    auto churn = [&store]
+    {
         for (int i = 0; i < 500; ++i)
         {
             const HTEXTURE t = store.Create(4, 4);

@@ -9,14 +9,14 @@ namespace audio
 
 class CMemoryAudioDevice : public CAudioDevice
 {
-public:
+  public:
     static RefPtr<CMemoryAudioDevice> Open(int sampleRate);
 
     const char* getName() const override { return "memory"; }
     // Mixes frameCount stereo frames into out, then decodes ahead for streamed sounds.
     void pull(float* out, int frameCount);
 
-private:
+  private:
     explicit CMemoryAudioDevice(int sampleRate) : CAudioDevice(sampleRate) {}
     ~CMemoryAudioDevice() override {}
 };

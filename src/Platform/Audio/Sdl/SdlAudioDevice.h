@@ -15,13 +15,13 @@ namespace audio
 
 class CSdlAudioDevice : public CAudioDevice
 {
-public:
+  public:
     // Null (logged) when SDL audio cannot initialise or no device opens.
     static RefPtr<CSdlAudioDevice> Open(int bufferFrames);
 
     const char* getName() const override { return "sdl"; }
 
-private:
+  private:
     CSdlAudioDevice();
     ~CSdlAudioDevice() override;
     static void Callback(void* userData, unsigned char* stream, int length);
