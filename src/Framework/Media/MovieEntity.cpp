@@ -23,6 +23,9 @@ const ogg_uint32_t kMaxFrameSide = 4096;
 // Frame numbers from granule positions stay well inside the unsigned range
 // that the movie clock compares them with.
 const ogg_int64_t kMaxFrameNumber = 0x7FFFFFFF;
+// Seconds without a change of the sound's position after which it is taken
+// as not mixing; longer than the largest mix buffer.
+const float kSoundStalled = 0.25f;
 
 inline int Clamp255(int x)
 {
@@ -39,7 +42,7 @@ CMovieEntity::CMovieEntity()
     : m_sprite(nullptr), m_texture(0), m_file(nullptr), m_chunkSize(8192), m_endOfData(false),
       m_sampleRate(1), m_playing(false), m_repeat(false), m_maxFrames(10), m_time(0.0f), m_frameCounter(0),
       m_setup(nullptr), m_decoder(nullptr), m_hge(hgeCreate(HGE_VERSION)), m_syncReady(false),
-      m_headersReady(false), m_shownFrame(-1)
+      m_headersReady(false), m_shownFrame(-1), m_soundPosition(-1), m_soundStill(0.0f)
 {
     std::memset(&m_sync, 0, sizeof(m_sync));
     std::memset(&m_info, 0, sizeof(m_info));
@@ -252,6 +255,8 @@ void CMovieEntity::OpenSound(const std::string& soundFile)
     if (!stream)
         return;
     m_sampleRate = rate;
+    m_soundPosition = -1;
+    m_soundStill = 0.0f;
     m_sound = stream;
     m_sound->setRepeat(false);
     m_sound->setVolume(audio->GetMusicVolume());
@@ -379,11 +384,43 @@ void CMovieEntity::Update(float dt)
     m_time += dt;
     if (m_sound)
     {
-        const float s = static_cast<float>(static_cast<double>(m_sound->getPosition()) / m_sampleRate);
-        if (s - m_time > 0.05f)
+        const int position = m_sound->getPosition();
+        if (position != m_soundPosition)
+        {
+            m_soundPosition = position;
+            m_soundStill = 0.0f;
+        }
+        else
+            m_soundStill += dt;
+        const float s = static_cast<float>(static_cast<double>(position) / m_sampleRate);
+        // Within one frame of the sound the picture keeps its own smoother
+        // clock; further apart, the sound's position is the clock. A clock
+        // that ran ahead waits for the sound (the picture shown stays), but
+        // only for a sound that moves: on a device that does not mix (no
+        // sound card) the picture runs on its own.
+        const float frame =
+            static_cast<float>(static_cast<double>(m_info.fps_denominator) / m_info.fps_numerator);
+        const float lead = frame < 0.05f ? frame : 0.05f;
+        if (s - m_time > lead)
+            m_time = s;
+        else if (m_time - s > frame && m_soundStill < kSoundStalled && m_sound->isPlaying())
             m_time = s;
     }
     const uint32_t due = DueFrame();
+    if (m_sound)
+    {
+        // Paced by a sound, frames the clock has already passed are skipped
+        // rather than shown late one per update: only the newest due one is
+        // converted, so the picture stays with what is heard.
+        for (;;)
+        {
+            if (m_frames.size() < 2 && !m_endOfData)
+                FillQueue();
+            if (m_frames.size() < 2 || m_frames[1].number > due)
+                break;
+            m_frames.pop_front();
+        }
+    }
     if (!m_frames.empty() && m_frames.front().number <= due)
     {
         UploadFrame(m_frames.front());

@@ -1,7 +1,8 @@
 #pragma once
 // An entity that plays an Ogg/Theora video into a texture and draws it at its
-// place, optionally paced by a separate sound file: when the sound runs ahead
-// the picture jumps forward to it, never back. Decodes a few frames ahead and
+// place, optionally paced by a separate sound file: the picture is kept within
+// one frame of the sound, jumping forward past frames it is late for and
+// waiting when it ran ahead (a frame once shown stays). Decodes a few frames ahead and
 // keeps them as packed Y'CbCr words; each is converted to ARGB only when it is
 // uploaded, at most one per update. Frames are numbered by their granule
 // position, so dropped and repeated frames keep the previous picture for
@@ -119,6 +120,8 @@ class CMovieEntity : public CEntity
     bool m_syncReady;    // m_sync initialised
     bool m_headersReady; // m_info and m_comment initialised
     long m_shownFrame;
+    int m_soundPosition; // the sound's position at the last update
+    float m_soundStill;  // seconds of updates since it last changed
 };
 
 } // namespace ZelvoFramework

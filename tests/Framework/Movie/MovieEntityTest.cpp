@@ -7,7 +7,9 @@
 
 #include <theora/theoraenc.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -406,7 +408,7 @@ TEST_F(MovieEntityTest, RepeatStartsAgainFromFrameZeroWithItsSound)
     EXPECT_NE(0u, Entity().GetTexture());
 }
 
-TEST_F(MovieEntityTest, SoundAheadMovesTheClockForwardOnly)
+TEST_F(MovieEntityTest, TheClockFollowsASoundMoreThanAFrameAway)
 {
     const std::string sound = m_world.WriteConstantWav("s.wav", 0.25f, 88200);
     const std::string movie = Movie("a.ogv");
@@ -414,7 +416,11 @@ TEST_F(MovieEntityTest, SoundAheadMovesTheClockForwardOnly)
     {
         float clock;
         float expected;
-    } cases[] = {{1.40f, 1.5f}, {1.47f, 1.47f}, {1.60f, 1.60f}};
+    } cases[] = {// 25 fps: a frame is 0.04 s
+                 {1.40f, 1.5f},
+                 {1.47f, 1.47f},
+                 {1.53f, 1.53f},
+                 {1.60f, 1.5f}};
     for (const auto& c : cases)
     {
         m_movie.reset();
@@ -653,12 +659,12 @@ TEST_F(MovieEntityTest, FramesAreNumberedByGranulePositionSoDroppedFramesKeepThe
     bool soundPlayedThrough = true;
     for (int update = 0; update < 100 && Entity().IsPlaying(); ++update)
     {
+        // The device mixes at 44.1 kHz: a 32nd of a second, the sound keeps pace.
+        m_world.Pull(update % 8 == 7 ? 1379 : 1378);
         Entity().Update(1.0f / 32.0f);
         shown.push_back(Entity().GetShownFrame());
         if (Entity().IsPlaying() && !Entity().GetSound()->isPlaying())
             soundPlayedThrough = false;
-        if (Entity().IsPlaying())
-            m_world.Pull(1000); // the sound keeps pace: no jumps
     }
     std::vector<long> expected;
     long current = -1;
@@ -779,6 +785,74 @@ TEST_F(MovieEntityTest, RendersWithTheScreenOpacity)
     ASSERT_NE(nullptr, Entity().GetSprite());
     EXPECT_EQ(0x66FFFFFFu, Entity().GetSprite()->GetColor()); // trunc(0.4 x 255) = 102
     Entity().Detach();
+}
+
+TEST_F(MovieEntityTest, ThePictureStaysWithinOneFrameOfItsSound)
+{
+    // 3.2 s at 25 fps with 3.2 s of sound at 44.1 kHz. Each step mixes the
+    // sound on and then updates the picture, as the game's loop does; where
+    // the two clocks drift apart the sound's position is what holds them.
+    SMovieLayout layout;
+    layout.frames = 80;
+    layout.luma = [](int i) { return 16 + (i * 2) % 220; };
+    const std::string movie = Movie("av.ogv", layout);
+    const int rate = 44100;
+    const std::string sound =
+        WriteFloatWav(m_world.m_dir + "/av.wav", rate, 1, std::vector<float>(141120, 0.25f));
+    const struct
+    {
+        const char* name;
+        float dt;       // the picture's frame time
+        int mixFrames;  // the sound mixed in the same step
+    } cases[] = {
+        {"in step, one movie frame per update", 0.04f, 1764},
+        {"in step, 60 updates a second", 1.0f / 60.0f, 735},
+        {"frame times 10% longer than the mix", 0.044f, 1764},
+        {"frame times 10% shorter than the mix", 0.04f, 1940},
+        {"60 Hz frame times 10% longer than the mix", 1.1f / 60.0f, 735},
+        {"60 Hz frame times 10% shorter than the mix", 1.0f / 60.0f, 809},
+        {"uneven frames against an even mix", 0.0f, 1000},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_movie.reset();
+        Entity().PlayMovie(movie, sound);
+        ASSERT_TRUE(Entity().IsPlaying());
+        ASSERT_NE(nullptr, Entity().GetSound());
+        int checked = 0;
+        long last = -1;
+        bool drifted = false;
+        for (int step = 0; step < 2000 && Entity().IsPlaying(); ++step)
+        {
+            m_world.Pull(c.mixFrames);
+            // The uneven case alternates short and long frames around the mix.
+            const float dt = c.dt > 0.0f ? c.dt : (step % 2 ? 0.034f : 0.012f);
+            const long position = Entity().GetSound()->getPosition();
+            const bool sounding = Entity().GetSound()->isPlaying();
+            Entity().Update(dt);
+            const long shown = Entity().GetShownFrame();
+            ASSERT_GE(shown, last) << "the picture never goes back";
+            last = shown;
+            if (!Entity().IsPlaying())
+                break;
+            if (!sounding)
+                continue; // the sound has ended; the picture runs out alone
+            const long heard = static_cast<long>(std::floor(double(position) / rate * 25.0));
+            if (std::labs(shown - heard) > 1)
+            {
+                drifted = true;
+                ADD_FAILURE() << "step " << step << ": frame " << shown << " shown at sound frame " << heard;
+                break;
+            }
+            ++checked;
+        }
+        if (drifted)
+            continue;
+        EXPECT_FALSE(Entity().IsPlaying()) << "the movie ends";
+        EXPECT_EQ(79, last) << "the last frame was shown";
+        EXPECT_GT(checked, 40);
+    }
 }
 
 TEST_F(MovieEntityTest, FactoryEntityIsOwnedByTheManager)
