@@ -1,7 +1,7 @@
 // The load screen: its count per frame, the two preloads on the worker at
 // 450 and 600 while frames go on, the end on a key, the progress bar it
 // takes over, and a preload still running when the screen goes.
-#include "GameScreensFixture.h"
+#include "Framework/GameScreens/GameScreensFixture.h"
 
 #include <chrono>
 #include <thread>

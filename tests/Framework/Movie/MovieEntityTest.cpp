@@ -802,8 +802,8 @@ TEST_F(MovieEntityTest, ThePictureStaysWithinOneFrameOfItsSound)
     const struct
     {
         const char* name;
-        float dt;       // the picture's frame time
-        int mixFrames;  // the sound mixed in the same step
+        float dt;      // the picture's frame time
+        int mixFrames; // the sound mixed in the same step
     } cases[] = {
         {"in step, one movie frame per update", 0.04f, 1764},
         {"in step, 60 updates a second", 1.0f / 60.0f, 735},
