@@ -119,7 +119,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     // The engine's own switch (Alt+Enter, Win+Tab, the delayed return). False when vetoed.
     bool SwitchWindowMode();
 
-    // ---- for the test API (Engine/EngineTestHooks.h); the program never calls these ----
+    // ---- for the test API (Platform/Test/TestApi.h); the program never calls these ----
     void SetClock(CClock* clock) { m_clock = clock ? clock : &m_steadyClock; }
     CClock& Clock() { return *m_clock; }
     void SetLoopTurnHook(std::function<void()> hook) { m_loopTurnHook = std::move(hook); }
