@@ -87,19 +87,7 @@ void CEngineCore::Release()
 
 void CEngineCore::ResetToDefaults()
 {
-    m_windowed = false, m_zbuffer = false, m_textureFilter = true, m_useSound = true;
-    m_dontSuspend = false, m_hideMouse = true, m_showSplash = true, m_textureClamp = false;
-    m_frameFunc = m_renderFunc = m_focusLostFunc = m_focusGainFunc = m_gfxRestoreFunc = m_exitFunc = nullptr;
-    m_fullscreenChangedFunc = m_canSwitchFunc = nullptr;
-    m_hwndParent = nullptr;
-    m_screenWidth = 800, m_screenHeight = 600, m_screenBpp = 32, m_sampleRate = 44100;
-    m_fxVolume = m_musVolume = m_streamVolume = 100;
-    m_fps = HGEFPS_UNLIMITED;
-    m_icon = nullptr;
-    m_iconName.clear();
-    m_title = "Game";
-    m_iniFile.clear();
-    m_logFile.clear();
+    m_settings = SEngineSettings();
     m_error.clear();
     logging::SetSink(nullptr);
     m_log.Close();
@@ -160,15 +148,17 @@ bool CEngineCore::System_Initiate()
         return false;
     }
     m_videoInit = true;
-    if (m_screenWidth <= 0 || m_screenHeight <= 0 || m_screenWidth > render::kMaxImageSide ||
-        m_screenHeight > render::kMaxImageSide)
+    if (m_settings.screenWidth <= 0 || m_settings.screenHeight <= 0 ||
+        m_settings.screenWidth > render::kMaxImageSide || m_settings.screenHeight > render::kMaxImageSide)
     {
-        SetError("Can't create the window: bad screen size %dx%d", m_screenWidth, m_screenHeight);
+        SetError("Can't create the window: bad screen size %dx%d", m_settings.screenWidth,
+                 m_settings.screenHeight);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         m_videoInit = false;
         return false;
     }
-    if (!m_presenter.Open(os::Cp1252ToUtf8(m_title), m_screenWidth, m_screenHeight, m_windowed))
+    if (!m_presenter.Open(os::Cp1252ToUtf8(m_settings.title), m_settings.screenWidth, m_settings.screenHeight,
+                          m_settings.windowed))
     {
         SetError("Can't create the window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -176,10 +166,10 @@ bool CEngineCore::System_Initiate()
         return false;
     }
     ApplyIcon();
-    m_framebuffer.Resize(m_screenWidth, m_screenHeight);
+    m_framebuffer.Resize(m_settings.screenWidth, m_settings.screenHeight);
     m_rasterizer.reset(new render::CRasterizer(m_framebuffer, m_textures));
-    m_rasterizer->SetTextureClamp(m_textureClamp); // a value set before the device exists
-    m_presenter.PresentBlack();                    // once more now that the graphics run
+    m_rasterizer->SetTextureClamp(m_settings.textureClamp); // a value set before the device exists
+    m_presenter.PresentBlack();                             // once more now that the graphics run
 
     m_input.Reset();
     int wx = 0, wy = 0;
@@ -238,7 +228,7 @@ bool CEngineCore::System_Start()
         SetError("System_Start: System_Initiate wasn't called");
         return false;
     }
-    if (!m_frameFunc)
+    if (!m_settings.frameFunc)
     {
         SetError("System_Start: No frame function defined");
         return false;
@@ -277,7 +267,7 @@ bool CEngineCore::RunLoop()
         if (m_exitAll || !Alive() || !m_initiated)
             return true;
 
-        if (!m_active && !m_dontSuspend)
+        if (!m_active && !m_settings.dontSuspend)
         {
             // Suspended: no frames, no renders; the time spent here is not a frame's.
             WaitForEvents(kSuspendedWait);
@@ -290,7 +280,7 @@ bool CEngineCore::RunLoop()
         m_lastFrameTime = frameStart;
         CountFps(frameStart);
 
-        hgeCallback frame = m_frameFunc; // read afresh: the game swaps it
+        hgeCallback frame = m_settings.frameFunc; // read afresh: the game swaps it
         if (!frame)
             return false;
         ++m_framesRun;
@@ -313,7 +303,7 @@ bool CEngineCore::RunLoop()
         }
         if (!Alive() || !m_initiated)
             return true;
-        if (hgeCallback render = m_renderFunc)
+        if (hgeCallback render = m_settings.renderFunc)
         {
             try
             {
@@ -341,9 +331,9 @@ bool CEngineCore::RunLoop()
 
 void CEngineCore::Pace(double frameStart)
 {
-    if (m_fps <= 0)
+    if (m_settings.fps <= 0)
         return;
-    const double target = frameStart + 1.0 / m_fps;
+    const double target = frameStart + 1.0 / m_settings.fps;
     for (;;)
     {
         m_switcher.CheckDeadline();
@@ -434,11 +424,11 @@ void CEngineCore::UpdateActive()
     if (!active)
     {
         m_translator.OnFocusLost(); // held keys read as released
-        if (m_focusLostFunc)
-            m_focusLostFunc();
+        if (m_settings.focusLostFunc)
+            m_settings.focusLostFunc();
     }
-    else if (m_focusGainFunc)
-        m_focusGainFunc();
+    else if (m_settings.focusGainFunc)
+        m_settings.focusGainFunc();
     m_switcher.OnActivate(active);
     ApplyCursorRule();
 }
@@ -456,8 +446,8 @@ void CEngineCore::FrameOutOfMemory()
             m_log.WriteLine("Out of memory in every frame: closing");
             // The exit function saves; the game cannot stop by itself when
             // every frame fails, so every loop ends here.
-            if (m_exitFunc)
-                m_exitFunc();
+            if (m_settings.exitFunc)
+                m_settings.exitFunc();
             m_exitAll = true;
         }
     }
@@ -469,7 +459,7 @@ void CEngineCore::FrameOutOfMemory()
 void CEngineCore::RequestExit()
 {
     // No exit function, or one that agrees: every System_Start level returns.
-    if (!m_exitFunc || m_exitFunc())
+    if (!m_settings.exitFunc || m_settings.exitFunc())
         m_exitAll = true;
 }
 
@@ -491,7 +481,7 @@ void CEngineCore::System_Log(const char* format, ...)
 std::string CEngineCore::NextSnapshotPath() const
 {
     std::string folder;
-    const std::string log = m_logFile.empty() ? std::string() : files::WritePath(m_logFile);
+    const std::string log = m_settings.logFile.empty() ? std::string() : files::WritePath(m_settings.logFile);
     const size_t slash = log.rfind('/');
     if (slash != std::string::npos)
         folder = log.substr(0, slash + 1);

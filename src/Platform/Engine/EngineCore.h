@@ -17,6 +17,7 @@
 
 #include "Platform/Engine/Clock.h"
 #include "Platform/Engine/EngineLog.h"
+#include "Platform/Engine/EngineSettings.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Engine/IniFile.h"
 #include "Platform/Engine/Random.h"
@@ -166,7 +167,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
 
     // CWindowSwitcher::CHost
     bool IsEngineActive() override { return m_active; }
-    bool IsWindowed() override { return m_windowed; }
+    bool IsWindowed() override { return m_settings.windowed; }
     bool CanSwitch() override;
     void ToggleWindowed() override;
     void OnSwitched() override;
@@ -178,18 +179,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     static const int kMaxFramesOutOfMemory = 100; // in a row, then the game closes
     int m_framesOutOfMemory = 0;
 
-    // states
-    bool m_windowed = false, m_zbuffer = false, m_textureFilter = true, m_useSound = true;
-    bool m_dontSuspend = false, m_hideMouse = true, m_showSplash = true, m_textureClamp = false;
-    hgeCallback m_frameFunc = nullptr, m_renderFunc = nullptr, m_focusLostFunc = nullptr,
-                m_focusGainFunc = nullptr, m_gfxRestoreFunc = nullptr, m_exitFunc = nullptr,
-                m_fullscreenChangedFunc = nullptr, m_canSwitchFunc = nullptr;
-    HWND m_hwndParent = nullptr;
-    int m_screenWidth = 800, m_screenHeight = 600, m_screenBpp = 32, m_sampleRate = 44100;
-    int m_fxVolume = 100, m_musVolume = 100, m_streamVolume = 100, m_fps = HGEFPS_UNLIMITED;
-    const char* m_icon = nullptr; // as passed: an integer resource name or a string
-    std::string m_iconName;       // a copy when it was a string
-    std::string m_title = "Game", m_iniFile, m_logFile;
+    SEngineSettings m_settings;
     std::string m_error;
 
     // services

@@ -15,7 +15,7 @@ namespace engine
 
 void CEngineCore::ApplyWindowed(bool windowed)
 {
-    m_windowed = windowed;
+    m_settings.windowed = windowed;
     if (m_presenter.IsOpen())
         m_presenter.SetWindowed(windowed);
     m_cursorApplied = false;
@@ -31,21 +31,21 @@ bool CEngineCore::SwitchWindowMode()
 
 bool CEngineCore::CanSwitch()
 {
-    return !m_canSwitchFunc || m_canSwitchFunc();
+    return !m_settings.canSwitchFunc || m_settings.canSwitchFunc();
 }
 
 void CEngineCore::ToggleWindowed()
 {
     if (m_initiated)
-        ApplyWindowed(!m_windowed);
+        ApplyWindowed(!m_settings.windowed);
     else
-        m_windowed = !m_windowed;
+        m_settings.windowed = !m_settings.windowed;
 }
 
 void CEngineCore::OnSwitched()
 {
-    if (m_fullscreenChangedFunc)
-        m_fullscreenChangedFunc(); // result ignored
+    if (m_settings.fullscreenChangedFunc)
+        m_settings.fullscreenChangedFunc(); // result ignored
 }
 
 void CEngineCore::Minimize()
@@ -68,7 +68,7 @@ void CEngineCore::ApplyCursorRule(bool force)
     if (!m_initiated)
         return;
     // Over the client area of the active engine with HIDEMOUSE: no cursor; else the stored one.
-    const bool hide = m_active && m_input.MouseOver() && m_hideMouse;
+    const bool hide = m_active && m_input.MouseOver() && m_settings.hideMouse;
     if (!force && m_cursorApplied && hide == m_cursorHidden && (hide || m_appliedCursor == m_cursor))
         return;
     m_cursorApplied = true;
