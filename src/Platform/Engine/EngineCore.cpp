@@ -39,9 +39,9 @@ CEngineCore& CEngineCore::Instance()
 }
 
 CEngineCore::CEngineCore()
-    : m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_clock(&m_steadyClock)
+    : m_guard([this](const char* call) { System_Log("%s called from another thread: ignored", call); }),
+      m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_clock(&m_steadyClock)
 {
-    m_mainThread = std::this_thread::get_id();
     m_translator.SetWindowToLogical(
         [this](int wx, int wy, float& x, float& y)
         {
@@ -63,24 +63,20 @@ CEngineCore::CEngineCore()
 
 void CEngineCore::AddRef()
 {
-    if (m_refs.fetch_add(1) == 0 && !m_initiated)
-        m_mainThread = std::this_thread::get_id();
+    if (m_guard.AddRef() && !m_initiated)
+        m_guard.AdoptThisThread();
 }
 
 void CEngineCore::Release()
 {
-    int refs = m_refs.load();
-    while (refs > 0 && !m_refs.compare_exchange_weak(refs, refs - 1))
-    {
-    }
-    if (refs != 1)
+    if (m_guard.Release() != 1)
         return; // not the last reference (or none was held)
     // The last reference: back to a fresh engine, as if it had been destroyed.
-    if (m_initiated && std::this_thread::get_id() == m_mainThread)
+    if (m_initiated && m_guard.IsMainThread())
     {
-        m_refs = 1; // keep the calls below alive
+        m_guard.SetReferences(1); // keep the calls below alive
         System_Shutdown();
-        m_refs = 0;
+        m_guard.SetReferences(0);
     }
     ResetToDefaults();
 }
@@ -109,14 +105,6 @@ void CEngineCore::ResetToDefaults()
     m_cursorApplied = false;
 }
 
-bool CEngineCore::OnMainThread(const char* call)
-{
-    if (std::this_thread::get_id() == m_mainThread)
-        return true;
-    System_Log("%s called from another thread: ignored", call);
-    return false;
-}
-
 void CEngineCore::SetError(const char* format, ...)
 {
     char buf[1024];
@@ -132,11 +120,11 @@ void CEngineCore::SetError(const char* format, ...)
 
 bool CEngineCore::System_Initiate()
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return false;
     if (m_initiated)
         return true;
-    m_mainThread = std::this_thread::get_id();
+    m_guard.AdoptThisThread();
     // A window close already asks the exit function; a second SDL_QUIT for the same
     // close would ask it twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -191,13 +179,13 @@ bool CEngineCore::System_Initiate()
     ApplyCursorRule(true);
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Install();
-    InstallCloseWatch(m_mainThread);
+    InstallCloseWatch(m_guard.MainThread());
     return true;
 }
 
 void CEngineCore::System_Shutdown()
 {
-    if (!Alive() || !m_initiated || !OnMainThread("System_Shutdown"))
+    if (!m_guard.Allows() || !m_initiated || !m_guard.OnMainThread("System_Shutdown"))
         return;
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Remove(); // first of all
@@ -221,7 +209,7 @@ void CEngineCore::System_Shutdown()
 
 bool CEngineCore::System_Start()
 {
-    if (!Alive() || !OnMainThread("System_Start"))
+    if (!m_guard.Allows("System_Start"))
         return false;
     if (!m_initiated)
     {
@@ -253,7 +241,7 @@ bool CEngineCore::RunLoop()
 {
     for (;;)
     {
-        if (m_exitAll || !Alive() || !m_initiated)
+        if (m_exitAll || !m_guard.Allows() || !m_initiated)
             return true;
         if (m_loopTurnHook)
             m_loopTurnHook();
@@ -264,7 +252,7 @@ bool CEngineCore::RunLoop()
             CloseHandled();
             RequestExit();
         }
-        if (m_exitAll || !Alive() || !m_initiated)
+        if (m_exitAll || !m_guard.Allows() || !m_initiated)
             return true;
 
         if (!m_active && !m_settings.dontSuspend)
@@ -301,7 +289,7 @@ bool CEngineCore::RunLoop()
             m_translator.EndFrame();
             return true;
         }
-        if (!Alive() || !m_initiated)
+        if (!m_guard.Allows() || !m_initiated)
             return true;
         if (hgeCallback render = m_settings.renderFunc)
         {
@@ -470,7 +458,7 @@ const char* CEngineCore::System_GetErrorMessage()
 
 void CEngineCore::System_Log(const char* format, ...)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     va_list args;
     va_start(args, format);
@@ -499,7 +487,7 @@ std::string CEngineCore::NextSnapshotPath() const
 
 void CEngineCore::System_Snapshot(const char* filename)
 {
-    if (!Alive() || !OnMainThread("System_Snapshot"))
+    if (!m_guard.Allows("System_Snapshot"))
         return;
     if (!m_initiated)
     {
@@ -524,7 +512,7 @@ void CEngineCore::System_Snapshot(const char* filename)
 
 void CEngineCore::Random_Seed(int seed)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     uint32_t s = uint32_t(seed);
     if (seed == 0)
@@ -538,7 +526,7 @@ void CEngineCore::Random_Seed(int seed)
 
 int CEngineCore::Random_Int(int min, int max)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return min;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     return m_random.Int(min, max);
@@ -546,7 +534,7 @@ int CEngineCore::Random_Int(int min, int max)
 
 float CEngineCore::Random_Float(float min, float max)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return min;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     return m_random.Float(min, max);
@@ -556,26 +544,26 @@ float CEngineCore::Random_Float(float min, float max)
 
 float CEngineCore::Timer_GetTime()
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return 0;
     return float(Now() - m_timeBase);
 }
 
 float CEngineCore::Timer_GetDelta()
 {
-    return Alive() ? m_dt : 0.0f;
+    return m_guard.Allows() ? m_dt : 0.0f;
 }
 
 int CEngineCore::Timer_GetFPS()
 {
-    return Alive() ? m_fpsValue : 0;
+    return m_guard.Allows() ? m_fpsValue : 0;
 }
 
 // ---- input ------------------------------------------------------------------
 
 void CEngineCore::Input_GetMousePos(float* x, float* y)
 {
-    const bool ok = Alive() && OnMainThread("Input_GetMousePos");
+    const bool ok = m_guard.Allows("Input_GetMousePos");
     if (x)
         *x = ok ? m_input.MouseX() : 0;
     if (y)
@@ -584,7 +572,7 @@ void CEngineCore::Input_GetMousePos(float* x, float* y)
 
 void CEngineCore::Input_SetMousePos(float x, float y)
 {
-    if (!Alive() || !OnMainThread("Input_SetMousePos"))
+    if (!m_guard.Allows("Input_SetMousePos"))
         return;
     m_input.SetMousePos(x, y);
     if (SDL_Window* window = m_presenter.Window())
@@ -598,27 +586,27 @@ void CEngineCore::Input_SetMousePos(float x, float y)
 
 int CEngineCore::Input_GetMouseWheel()
 {
-    return Alive() && OnMainThread("Input_GetMouseWheel") ? m_input.Wheel() : 0;
+    return m_guard.Allows("Input_GetMouseWheel") ? m_input.Wheel() : 0;
 }
 
 bool CEngineCore::Input_IsMouseOver()
 {
-    return Alive() && OnMainThread("Input_IsMouseOver") && m_input.MouseOver();
+    return m_guard.Allows("Input_IsMouseOver") && m_input.MouseOver();
 }
 
 bool CEngineCore::Input_KeyDown(int key)
 {
-    return Alive() && OnMainThread("Input_KeyDown") && m_input.KeyWentDown(key);
+    return m_guard.Allows("Input_KeyDown") && m_input.KeyWentDown(key);
 }
 
 bool CEngineCore::Input_KeyUp(int key)
 {
-    return Alive() && OnMainThread("Input_KeyUp") && m_input.KeyWentUp(key);
+    return m_guard.Allows("Input_KeyUp") && m_input.KeyWentUp(key);
 }
 
 bool CEngineCore::Input_GetKeyState(int key)
 {
-    return Alive() && OnMainThread("Input_GetKeyState") && m_input.KeyHeld(key);
+    return m_guard.Allows("Input_GetKeyState") && m_input.KeyHeld(key);
 }
 
 const char* CEngineCore::Input_GetKeyName(int key)
@@ -628,24 +616,24 @@ const char* CEngineCore::Input_GetKeyName(int key)
 
 int CEngineCore::Input_GetKey()
 {
-    return Alive() && OnMainThread("Input_GetKey") ? m_input.LastKey() : 0;
+    return m_guard.Allows("Input_GetKey") ? m_input.LastKey() : 0;
 }
 
 int CEngineCore::Input_GetChar()
 {
-    return Alive() && OnMainThread("Input_GetChar") ? m_input.LastChar() : 0;
+    return m_guard.Allows("Input_GetChar") ? m_input.LastChar() : 0;
 }
 
 bool CEngineCore::Input_GetEvent(hgeInputEvent* event)
 {
-    return Alive() && OnMainThread("Input_GetEvent") && m_input.PopEvent(event);
+    return m_guard.Allows("Input_GetEvent") && m_input.PopEvent(event);
 }
 
 // ---- graphics ---------------------------------------------------------------
 
 bool CEngineCore::Gfx_BeginScene(HTARGET target)
 {
-    if (!Alive() || !m_rasterizer || !OnMainThread("Gfx_BeginScene"))
+    if (!m_guard.Allows() || !m_rasterizer || !m_guard.OnMainThread("Gfx_BeginScene"))
         return false;
     if (target != 0)
     {
@@ -658,7 +646,7 @@ bool CEngineCore::Gfx_BeginScene(HTARGET target)
 
 void CEngineCore::Gfx_EndScene()
 {
-    if (!Alive() || !m_rasterizer || !OnMainThread("Gfx_EndScene"))
+    if (!m_guard.Allows() || !m_rasterizer || !m_guard.OnMainThread("Gfx_EndScene"))
         return;
     // This frame rasterizes on the worker threads while the previous one is
     // presented; the first frame is shown at once.
@@ -674,38 +662,38 @@ void CEngineCore::Gfx_EndScene()
 
 void CEngineCore::Gfx_Clear(DWORD color)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_Clear"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_Clear"))
         m_rasterizer->Clear(color);
 }
 
 void CEngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_RenderLine"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderLine"))
         m_rasterizer->RenderLine(x1, y1, x2, y2, color);
 }
 
 void CEngineCore::Gfx_RenderTriple(const hgeTriple* triple)
 {
-    if (triple && Alive() && m_rasterizer && OnMainThread("Gfx_RenderTriple"))
+    if (triple && m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderTriple"))
         m_rasterizer->RenderTriple(*triple);
 }
 
 void CEngineCore::Gfx_RenderQuad(const hgeQuad* quad)
 {
-    if (quad && Alive() && m_rasterizer && OnMainThread("Gfx_RenderQuad"))
+    if (quad && m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderQuad"))
         m_rasterizer->RenderQuad(*quad);
 }
 
 void CEngineCore::Gfx_SetClipping(int x, int y, int w, int h)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_SetClipping"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_SetClipping"))
         m_rasterizer->SetClipping(x, y, w, h);
 }
 
 void CEngineCore::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
                                    float vscale)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_SetTransform"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_SetTransform"))
         m_rasterizer->SetTransform(x, y, dx, dy, rot, hscale, vscale);
 }
 
@@ -713,12 +701,12 @@ void CEngineCore::Gfx_SetTransform(float x, float y, float dx, float dy, float r
 
 HTEXTURE CEngineCore::Texture_Create(int width, int height)
 {
-    return Alive() ? m_textures.Create(width, height) : 0;
+    return m_guard.Allows() ? m_textures.Create(width, height) : 0;
 }
 
 HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
 {
-    if (!Alive() || !filename)
+    if (!m_guard.Allows() || !filename)
         return 0;
     if (size > 0)
     {
@@ -741,28 +729,28 @@ HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
 
 void CEngineCore::Texture_Free(HTEXTURE tex)
 {
-    if (Alive())
+    if (m_guard.Allows())
         m_textures.Free(tex);
 }
 
 int CEngineCore::Texture_GetWidth(HTEXTURE tex, bool)
 {
-    return Alive() ? m_textures.Width(tex) : 0;
+    return m_guard.Allows() ? m_textures.Width(tex) : 0;
 }
 
 int CEngineCore::Texture_GetHeight(HTEXTURE tex, bool)
 {
-    return Alive() ? m_textures.Height(tex) : 0;
+    return m_guard.Allows() ? m_textures.Height(tex) : 0;
 }
 
 DWORD* CEngineCore::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height)
 {
-    return Alive() ? m_textures.Lock(tex, bReadOnly, left, top, width, height) : nullptr;
+    return m_guard.Allows() ? m_textures.Lock(tex, bReadOnly, left, top, width, height) : nullptr;
 }
 
 void CEngineCore::Texture_Unlock(HTEXTURE tex)
 {
-    if (Alive())
+    if (m_guard.Allows())
         m_textures.Unlock(tex);
 }
 

@@ -16,6 +16,7 @@
 #include <unordered_set>
 
 #include "Platform/Engine/Clock.h"
+#include "Platform/Engine/EngineGuard.h"
 #include "Platform/Engine/EngineLog.h"
 #include "Platform/Engine/EngineSettings.h"
 #include "Platform/Engine/HGE.h"
@@ -40,7 +41,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
   public:
     static CEngineCore& Instance();
     void AddRef();
-    int References() const { return m_refs.load(); }
+    int References() const { return m_guard.References(); }
 
     void Release() override;
 
@@ -142,8 +143,6 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     CEngineCore();
     ~CEngineCore() override = default;
 
-    bool Alive() const { return m_refs.load() > 0; }
-    bool OnMainThread(const char* call);
     void ResetToDefaults();
     void SetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     double Now() { return m_clock->Now(); }
@@ -174,8 +173,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     void Minimize() override;
     double Time() override { return Timer_GetTime(); }
 
-    std::atomic<int> m_refs{0};
-    std::thread::id m_mainThread;
+    CEngineGuard m_guard;
     static const int kMaxFramesOutOfMemory = 100; // in a row, then the game closes
     int m_framesOutOfMemory = 0;
 

@@ -27,7 +27,7 @@ void* CEngineCore::Resource_Load(const char* filename, DWORD* size)
 {
     if (size)
         *size = 0;
-    if (!Alive())
+    if (!m_guard.Allows())
         return nullptr;
     std::vector<unsigned char> data;
     if (!LoadResourceData(filename, data))
@@ -72,7 +72,7 @@ void CEngineCore::Resource_Free(void* res)
 
 bool CEngineCore::Resource_AttachPack(const char* filename, const char* password)
 {
-    if (!Alive() || !filename || !*filename)
+    if (!m_guard.Allows() || !filename || !*filename)
         return false;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     if (m_packs.Attach(filename, password ? password : ""))
@@ -83,7 +83,7 @@ bool CEngineCore::Resource_AttachPack(const char* filename, const char* password
 
 void CEngineCore::Resource_RemovePack(const char* filename)
 {
-    if (!Alive() || !filename)
+    if (!m_guard.Allows() || !filename)
         return;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     m_packs.Remove(filename);
@@ -91,7 +91,7 @@ void CEngineCore::Resource_RemovePack(const char* filename)
 
 void CEngineCore::Resource_RemoveAllPacks()
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     m_packs.RemoveAll();

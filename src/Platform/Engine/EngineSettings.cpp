@@ -86,12 +86,13 @@ bool SEngineSettings::FixedOnceStarted(hgeIntState state)
 
 void CEngineCore::System_SetState(hgeBoolState state, bool value)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     if (state == HGE_WINDOWED)
     {
         // After start-up the switch happens at once: no veto, no notification.
-        if (m_initiated && value != m_settings.windowed && OnMainThread("System_SetState(HGE_WINDOWED)"))
+        if (m_initiated && value != m_settings.windowed &&
+            m_guard.OnMainThread("System_SetState(HGE_WINDOWED)"))
             ApplyWindowed(value);
         else if (!m_initiated)
             m_settings.windowed = value;
@@ -109,7 +110,7 @@ void CEngineCore::System_SetState(hgeBoolState state, bool value)
 
 void CEngineCore::System_SetState(hgeFuncState state, hgeCallback value)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     if (hgeCallback* stored = m_settings.Find(state))
         *stored = value;
@@ -117,7 +118,7 @@ void CEngineCore::System_SetState(hgeFuncState state, hgeCallback value)
 
 void CEngineCore::System_SetState(hgeHwndState state, HWND value)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     if (HWND* stored = m_settings.Find(state))
         *stored = value;
@@ -125,7 +126,7 @@ void CEngineCore::System_SetState(hgeHwndState state, HWND value)
 
 void CEngineCore::System_SetState(hgeIntState state, int value)
 {
-    if (!Alive() || (m_initiated && SEngineSettings::FixedOnceStarted(state)))
+    if (!m_guard.Allows() || (m_initiated && SEngineSettings::FixedOnceStarted(state)))
         return;
     if (int* stored = m_settings.Find(state))
         *stored = value;
@@ -133,7 +134,7 @@ void CEngineCore::System_SetState(hgeIntState state, int value)
 
 void CEngineCore::System_SetState(hgeStringState state, const char* value)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     switch (state)
     {
@@ -176,19 +177,19 @@ void CEngineCore::System_SetState(hgeStringState state, const char* value)
 
 bool CEngineCore::System_GetState(hgeBoolState state)
 {
-    const bool* stored = Alive() ? m_settings.Find(state) : nullptr;
+    const bool* stored = m_guard.Allows() ? m_settings.Find(state) : nullptr;
     return stored ? *stored : false;
 }
 
 hgeCallback CEngineCore::System_GetState(hgeFuncState state)
 {
-    hgeCallback* stored = Alive() ? m_settings.Find(state) : nullptr;
+    hgeCallback* stored = m_guard.Allows() ? m_settings.Find(state) : nullptr;
     return stored ? *stored : nullptr;
 }
 
 HWND CEngineCore::System_GetState(hgeHwndState state)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return nullptr;
     if (state == HGE_HWND)
         return reinterpret_cast<HWND>(m_presenter.Window());
@@ -198,7 +199,7 @@ HWND CEngineCore::System_GetState(hgeHwndState state)
 
 int CEngineCore::System_GetState(hgeIntState state)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return 0;
     if (state == HGE_POWERSTATUS)
         return -1; // not reported
@@ -208,7 +209,7 @@ int CEngineCore::System_GetState(hgeIntState state)
 
 const char* CEngineCore::System_GetState(hgeStringState state)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return nullptr;
     switch (state)
     {
@@ -249,35 +250,35 @@ void CEngineCore::ApplyIcon()
 
 void CEngineCore::Ini_SetInt(const char* section, const char* name, int value)
 {
-    if (Alive() && section && name)
+    if (m_guard.Allows() && section && name)
         m_ini.Set(section, name, std::to_string(value).c_str());
 }
 
 int CEngineCore::Ini_GetInt(const char* section, const char* name, int def_val)
 {
     int v = def_val;
-    if (Alive() && section && name && m_ini.GetInt(section, name, v))
+    if (m_guard.Allows() && section && name && m_ini.GetInt(section, name, v))
         return v;
     return def_val;
 }
 
 void CEngineCore::Ini_SetFloat(const char* section, const char* name, float value)
 {
-    if (Alive() && section && name)
+    if (m_guard.Allows() && section && name)
         m_ini.Set(section, name, CIniFile::FormatFloat(value).c_str());
 }
 
 float CEngineCore::Ini_GetFloat(const char* section, const char* name, float def_val)
 {
     float v = def_val;
-    if (Alive() && section && name && m_ini.GetFloat(section, name, v))
+    if (m_guard.Allows() && section && name && m_ini.GetFloat(section, name, v))
         return v;
     return def_val;
 }
 
 void CEngineCore::Ini_SetString(const char* section, const char* name, const char* value)
 {
-    if (Alive() && section && name)
+    if (m_guard.Allows() && section && name)
         m_ini.Set(section, name, value);
 }
 
@@ -287,7 +288,7 @@ const char* CEngineCore::Ini_GetString(const char* section, const char* name, co
     thread_local std::string result;
     result = def_val ? def_val : "";
     std::string v;
-    if (Alive() && section && name && m_ini.Get(section, name, v))
+    if (m_guard.Allows() && section && name && m_ini.Get(section, name, v))
         result = v;
     return result.c_str();
 }

@@ -24,7 +24,7 @@ void CEngineCore::ApplyWindowed(bool windowed)
 
 bool CEngineCore::SwitchWindowMode()
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return false;
     return m_switcher.SwitchWindowMode();
 }
@@ -57,7 +57,7 @@ void CEngineCore::Minimize()
 
 void CEngineCore::SetWindowCursor(HCURSOR cursor)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     m_cursor = cursor;
     ApplyCursorRule();
