@@ -27,8 +27,7 @@ namespace engine
 {
 namespace
 {
-const double kSuspendedWait = 0.1; // seconds between wake-ups while suspended
-const int kMaxSnapshots = 1000;    // shot000.bmp .. shot999.bmp
+const int kMaxSnapshots = 1000; // shot000.bmp .. shot999.bmp
 } // namespace
 
 CEngineCore& CEngineCore::Instance()
@@ -40,7 +39,7 @@ CEngineCore& CEngineCore::Instance()
 
 CEngineCore::CEngineCore()
     : m_guard([this](const char* call) { System_Log("%s called from another thread: ignored", call); }),
-      m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_clock(&m_steadyClock)
+      m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_loop(*this)
 {
     m_translator.SetWindowToLogical(
         [this](int wx, int wy, float& x, float& y)
@@ -57,7 +56,7 @@ CEngineCore::CEngineCore()
             return keyboard && keyboard->IsInstalled() && m_switcher.OnHookKeyDown(vk);
         });
     m_translator.SetAltEnterHandler([this] { SwitchWindowMode(); });
-    m_translator.SetExitHandler([this] { RequestExit(); });
+    m_translator.SetExitHandler([this] { m_loop.RequestExit(); });
     ResetToDefaults();
 }
 
@@ -94,13 +93,8 @@ void CEngineCore::ResetToDefaults()
         m_textures.FreeAll();
     m_input.Reset();
     m_switcher.Reset();
-    m_depth = 0;
-    m_exitAll = false;
+    m_loop.Reset();
     m_active = false;
-    m_dt = 0;
-    m_lastFrameTime = -1;
-    m_fpsValue = m_fpsFrames = 0;
-    m_timeBase = m_clock->Now();
     m_cursor = os::LoadSystemCursor(os::IDC_ARROW);
     m_cursorApplied = false;
 }
@@ -168,11 +162,7 @@ bool CEngineCore::System_Initiate()
     m_input.SetMouseOver(SDL_GetMouseFocus() == m_presenter.Window());
     SDL_StartTextInput();
 
-    m_timeBase = Now();
-    m_lastFrameTime = -1;
-    m_dt = 0;
-    m_fpsWindowStart = m_timeBase;
-    m_fpsFrames = m_fpsValue = 0;
+    m_loop.RestartTimer();
     m_focused = true;
     m_minimized = false;
     m_initiated = true;
@@ -221,142 +211,41 @@ bool CEngineCore::System_Start()
         SetError("System_Start: No frame function defined");
         return false;
     }
-    // The outermost loop starts as active as the window is: a window that lost the
-    // focus before this loop began stays inactive until the focus comes back, and
-    // that return is reported like any other.
-    if (++m_depth == 1)
-        m_active = m_focused && !m_minimized;
-    const bool result = RunLoop();
-    if (--m_depth <= 0)
-    {
-        m_depth = 0;
-        m_active = false;
-        m_exitAll = false;
-        ApplyCursorRule();
-    }
-    return result;
+    return m_loop.Start();
 }
 
-bool CEngineCore::RunLoop()
+// The outermost loop starts as active as the window is: a window that lost the
+// focus before this loop began stays inactive until the focus comes back, and
+// that return is reported like any other.
+void CEngineCore::OnOutermostBegin()
 {
-    for (;;)
-    {
-        if (m_exitAll || !m_guard.Allows() || !m_initiated)
-            return true;
-        if (m_loopTurnHook)
-            m_loopTurnHook();
-        m_clock->OnLoopTurn();
-        PumpEvents();
-        if (TakeSignalClose())
-        {
-            CloseHandled();
-            RequestExit();
-        }
-        if (m_exitAll || !m_guard.Allows() || !m_initiated)
-            return true;
-
-        if (!m_active && !m_settings.dontSuspend)
-        {
-            // Suspended: no frames, no renders; the time spent here is not a frame's.
-            WaitForEvents(kSuspendedWait);
-            m_lastFrameTime = Now();
-            continue;
-        }
-
-        const double frameStart = Now();
-        m_dt = m_lastFrameTime < 0 ? 0.0f : float(std::max(0.0, frameStart - m_lastFrameTime));
-        m_lastFrameTime = frameStart;
-        CountFps(frameStart);
-
-        hgeCallback frame = m_settings.frameFunc; // read afresh: the game swaps it
-        if (!frame)
-            return false;
-        ++m_framesRun;
-        bool ended = false;
-        bool dropped = false;
-        try
-        {
-            ended = frame();
-        }
-        catch (const std::bad_alloc&)
-        {
-            dropped = true;
-            FrameOutOfMemory();
-        }
-        if (ended)
-        {
-            m_input.EndFrame();
-            m_translator.EndFrame();
-            return true;
-        }
-        if (!m_guard.Allows() || !m_initiated)
-            return true;
-        if (hgeCallback render = m_settings.renderFunc)
-        {
-            try
-            {
-                render();
-                if (!dropped)
-                    m_framesOutOfMemory = 0;
-            }
-            catch (const std::bad_alloc&)
-            {
-                FrameOutOfMemory();
-            }
-        }
-        m_input.EndFrame();
-        m_translator.EndFrame();
-        if (m_quitAtFrame >= 0 && m_framesRun >= m_quitAtFrame)
-        {
-            m_quitAtFrame = -1;
-            m_exitAll = true;
-            return true;
-        }
-        m_switcher.CheckDeadline();
-        Pace(frameStart);
-    }
+    m_active = m_focused && !m_minimized;
 }
 
-void CEngineCore::Pace(double frameStart)
+void CEngineCore::OnOutermostEnd()
 {
-    if (m_settings.fps <= 0)
-        return;
-    const double target = frameStart + 1.0 / m_settings.fps;
-    for (;;)
-    {
-        m_switcher.CheckDeadline();
-        const double now = Now();
-        if (now >= target)
-            return;
-        m_clock->Sleep(std::min(target - now, 0.001));
-    }
+    m_active = false;
+    ApplyCursorRule();
 }
 
-void CEngineCore::WaitForEvents(double seconds)
-{
-    if (m_clock->IsReal())
-        SDL_WaitEventTimeout(nullptr, int(seconds * 1000));
-    // A manual clock only moves when the test moves it.
-}
-
-void CEngineCore::CountFps(double now)
-{
-    ++m_fpsFrames;
-    if (now - m_fpsWindowStart >= 1.0)
-    {
-        m_fpsValue = int(m_fpsFrames / (now - m_fpsWindowStart) + 0.5);
-        m_fpsFrames = 0;
-        m_fpsWindowStart = now;
-    }
-}
-
-void CEngineCore::PumpEvents()
+void CEngineCore::PumpLoopEvents()
 {
     m_input.ApplyInjected();
     SDL_Event ev;
     while (m_initiated && SDL_PollEvent(&ev))
         HandleEvent(ev);
     ApplyCursorRule();
+    if (TakeSignalClose())
+    {
+        CloseHandled();
+        m_loop.RequestExit();
+    }
+}
+
+void CEngineCore::EndInputFrame()
+{
+    m_input.EndFrame();
+    m_translator.EndFrame();
 }
 
 void CEngineCore::HandleEvent(const SDL_Event& ev)
@@ -364,7 +253,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
     if (ev.type == SDL_QUIT)
     {
         CloseHandled();
-        RequestExit();
+        m_loop.RequestExit();
         return;
     }
     if (ev.type == SDL_WINDOWEVENT)
@@ -377,7 +266,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
         {
         case SDL_WINDOWEVENT_CLOSE:
             CloseHandled();
-            RequestExit();
+            m_loop.RequestExit();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             m_focused = true, UpdateActive();
@@ -419,36 +308,6 @@ void CEngineCore::UpdateActive()
         m_settings.focusGainFunc();
     m_switcher.OnActivate(active);
     ApplyCursorRule();
-}
-
-void CEngineCore::FrameOutOfMemory()
-{
-    // The frame is dropped and the game goes on; memory that stays exhausted
-    // closes it the normal way, which saves what the game saves on exit.
-    ++m_framesOutOfMemory;
-    try
-    {
-        m_log.WriteLine("Out of memory: the frame was dropped");
-        if (m_framesOutOfMemory == kMaxFramesOutOfMemory)
-        {
-            m_log.WriteLine("Out of memory in every frame: closing");
-            // The exit function saves; the game cannot stop by itself when
-            // every frame fails, so every loop ends here.
-            if (m_settings.exitFunc)
-                m_settings.exitFunc();
-            m_exitAll = true;
-        }
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
-}
-
-void CEngineCore::RequestExit()
-{
-    // No exit function, or one that agrees: every System_Start level returns.
-    if (!m_settings.exitFunc || m_settings.exitFunc())
-        m_exitAll = true;
 }
 
 const char* CEngineCore::System_GetErrorMessage()
@@ -546,17 +405,17 @@ float CEngineCore::Timer_GetTime()
 {
     if (!m_guard.Allows())
         return 0;
-    return float(Now() - m_timeBase);
+    return m_loop.Time();
 }
 
 float CEngineCore::Timer_GetDelta()
 {
-    return m_guard.Allows() ? m_dt : 0.0f;
+    return m_guard.Allows() ? m_loop.Delta() : 0.0f;
 }
 
 int CEngineCore::Timer_GetFPS()
 {
-    return m_guard.Allows() ? m_fpsValue : 0;
+    return m_guard.Allows() ? m_loop.Fps() : 0;
 }
 
 // ---- input ------------------------------------------------------------------
@@ -755,11 +614,6 @@ void CEngineCore::Texture_Unlock(HTEXTURE tex)
 }
 
 // ---- test support -----------------------------------------------------------
-
-void CEngineCore::QuitAfterFrames(int frames)
-{
-    m_quitAtFrame = frames > 0 ? m_framesRun + frames : -1;
-}
 
 void CEngineCore::SetKeyboard(COsKeyboard* keyboard)
 {

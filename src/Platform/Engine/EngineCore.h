@@ -19,6 +19,7 @@
 #include "Platform/Engine/EngineGuard.h"
 #include "Platform/Engine/EngineLog.h"
 #include "Platform/Engine/EngineSettings.h"
+#include "Platform/Engine/FrameLoop.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Engine/IniFile.h"
 #include "Platform/Engine/Random.h"
@@ -36,7 +37,7 @@ namespace platform
 {
 namespace engine
 {
-class CEngineCore final : public HGE, private CWindowSwitcher::CHost
+class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CFrameLoop::CHost
 {
   public:
     static CEngineCore& Instance();
@@ -122,17 +123,17 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     bool SwitchWindowMode();
 
     // ---- for the test API (Platform/Test/TestApi.h); the program never calls these ----
-    void SetClock(CClock* clock) { m_clock = clock ? clock : &m_steadyClock; }
-    CClock& Clock() { return *m_clock; }
-    void SetLoopTurnHook(std::function<void()> hook) { m_loopTurnHook = std::move(hook); }
-    void QuitAfterFrames(int frames);
-    long FramesRun() const { return m_framesRun; }
+    void SetClock(CClock* clock) { m_loop.SetClock(clock); }
+    CClock& Clock() { return m_loop.Clock(); }
+    void SetLoopTurnHook(std::function<void()> hook) { m_loop.SetTurnHook(std::move(hook)); }
+    void QuitAfterFrames(int frames) { m_loop.QuitAfterFrames(frames); }
+    long FramesRun() const { return m_loop.FramesRun(); }
     void SetKeyboard(COsKeyboard* keyboard);
     bool SimulateHookKeyDown(int vk);
     input::CInputState& InputState() { return m_input; }
     const render::CFramebuffer* Framebuffer() const { return m_initiated ? &m_framebuffer : nullptr; }
     SDL_Window* Window() const { return m_presenter.Window(); }
-    int LoopDepth() const { return m_depth; }
+    int LoopDepth() const { return m_loop.Depth(); }
     int MinimizeRequests() const { return m_minimizeRequests; }
     const CWindowSwitcher& Switcher() const { return m_switcher; }
     bool IsActive() const { return m_active; }
@@ -145,18 +146,10 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
 
     void ResetToDefaults();
     void SetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    double Now() { return m_clock->Now(); }
+    double Now() { return m_loop.Now(); }
 
-    bool RunLoop();
-    void PumpEvents();
     void HandleEvent(const SDL_Event& ev);
     void UpdateActive();
-    void RequestExit();
-    // A frame or render that ran out of memory (std::bad_alloc).
-    void FrameOutOfMemory();
-    void Pace(double frameStart);
-    void WaitForEvents(double seconds);
-    void CountFps(double now);
     void ApplyCursorRule(bool force = false);
     void ApplyWindowed(bool windowed);
     void ApplyIcon();
@@ -173,9 +166,21 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     void Minimize() override;
     double Time() override { return Timer_GetTime(); }
 
+    // CFrameLoop::CHost
+    bool LoopMayRun() override { return m_guard.Allows() && m_initiated; }
+    void PumpLoopEvents() override;
+    bool RunsFrames() override { return m_active || m_settings.dontSuspend; }
+    hgeCallback FrameFunc() override { return m_settings.frameFunc; }
+    hgeCallback RenderFunc() override { return m_settings.renderFunc; }
+    hgeCallback ExitFunc() override { return m_settings.exitFunc; }
+    int TargetFps() override { return m_settings.fps; }
+    void EndInputFrame() override;
+    void CheckDeadline() override { m_switcher.CheckDeadline(); }
+    void LogLine(const char* line) override { m_log.WriteLine(line); }
+    void OnOutermostBegin() override;
+    void OnOutermostEnd() override;
+
     CEngineGuard m_guard;
-    static const int kMaxFramesOutOfMemory = 100; // in a row, then the game closes
-    int m_framesOutOfMemory = 0;
 
     SEngineSettings m_settings;
     std::string m_error;
@@ -196,25 +201,13 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     input::CSdlInputTranslator m_translator;
     CWindowSwitcher m_switcher;
 
-    // time
-    CSteadyClock m_steadyClock;
-    CClock* m_clock;
-    double m_timeBase = 0;
-    double m_lastFrameTime = -1; // <0: no frame yet
-    float m_dt = 0;
-    double m_fpsWindowStart = 0;
-    int m_fpsFrames = 0, m_fpsValue = 0;
+    CFrameLoop m_loop;
 
     // run state
     bool m_initiated = false;
     bool m_videoInit = false;
     bool m_active = false;
     bool m_focused = true, m_minimized = false;
-    int m_depth = 0;
-    bool m_exitAll = false;
-    long m_framesRun = 0;
-    long m_quitAtFrame = -1;
-    std::function<void()> m_loopTurnHook;
     int m_minimizeRequests = 0;
 
     // cursor
