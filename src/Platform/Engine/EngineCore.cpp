@@ -39,7 +39,7 @@ CEngineCore& CEngineCore::Instance()
 
 CEngineCore::CEngineCore()
     : m_guard([this](const char* call) { System_Log("%s called from another thread: ignored", call); }),
-      m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_loop(*this)
+      m_resources(m_log), m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_loop(*this)
 {
     m_translator.SetWindowToLogical(
         [this](int wx, int wy, float& x, float& y)
@@ -88,7 +88,7 @@ void CEngineCore::ResetToDefaults()
     m_log.Close();
     m_ini.SetPath("");
     m_random.Seed(1);
-    m_packs.RemoveAll();
+    m_resources.RemoveAllPacks();
     if (!m_initiated)
         m_textures.FreeAll();
     m_input.Reset();
@@ -367,6 +367,41 @@ void CEngineCore::System_Snapshot(const char* filename)
         files::InvalidateCache();
 }
 
+// ---- resources (thread-safe: the loader takes the engine mutex) -------------
+
+void* CEngineCore::Resource_Load(const char* filename, DWORD* size)
+{
+    if (!m_guard.Allows())
+    {
+        if (size)
+            *size = 0;
+        return nullptr;
+    }
+    return m_resources.Load(filename, size);
+}
+
+void CEngineCore::Resource_Free(void* res)
+{
+    m_resources.Free(res);
+}
+
+bool CEngineCore::Resource_AttachPack(const char* filename, const char* password)
+{
+    return m_guard.Allows() && m_resources.AttachPack(filename, password);
+}
+
+void CEngineCore::Resource_RemovePack(const char* filename)
+{
+    if (m_guard.Allows())
+        m_resources.RemovePack(filename);
+}
+
+void CEngineCore::Resource_RemoveAllPacks()
+{
+    if (m_guard.Allows())
+        m_resources.RemoveAllPacks();
+}
+
 // ---- random -----------------------------------------------------------------
 
 void CEngineCore::Random_Seed(int seed)
@@ -575,7 +610,7 @@ HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
         return tex;
     }
     std::vector<unsigned char> data;
-    if (!LoadResourceData(filename, data))
+    if (!m_resources.LoadData(filename, data))
     {
         System_Log("Can't load texture: %s", filename);
         return 0;

@@ -18,6 +18,7 @@
 #include "Platform/Engine/Clock.h"
 #include "Platform/Engine/EngineGuard.h"
 #include "Platform/Engine/EngineLog.h"
+#include "Platform/Engine/EngineResources.h"
 #include "Platform/Engine/EngineSettings.h"
 #include "Platform/Engine/FrameLoop.h"
 #include "Platform/Engine/HGE.h"
@@ -154,7 +155,6 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     void ApplyWindowed(bool windowed);
     void ApplyIcon();
     int IconId() const;
-    bool LoadResourceData(const char* name, std::vector<unsigned char>& out);
     std::string NextSnapshotPath() const;
 
     // CWindowSwitcher::CHost
@@ -189,8 +189,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     CEngineLog m_log;
     CIniFile m_ini;
     CRandom m_random;
-    files::CPackManager m_packs;
-    std::unordered_set<void*> m_resources; // blocks handed out by Resource_Load
+    CEngineResources m_resources;
     render::CTextureStore m_textures;
     render::CFramebuffer m_framebuffer;
     render::CFramebuffer m_pendingFrame; // finished, presented at the next Gfx_EndScene
