@@ -39,7 +39,8 @@ CEngineCore& CEngineCore::Instance()
 
 CEngineCore::CEngineCore()
     : m_guard([this](const char* call) { System_Log("%s called from another thread: ignored", call); }),
-      m_resources(m_log), m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_loop(*this)
+      m_resources(m_log), m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_loop(*this),
+      m_window(m_presenter)
 {
     m_translator.SetWindowToLogical(
         [this](int wx, int wy, float& x, float& y)
@@ -95,8 +96,7 @@ void CEngineCore::ResetToDefaults()
     m_switcher.Reset();
     m_loop.Reset();
     m_active = false;
-    m_cursor = os::LoadSystemCursor(os::IDC_ARROW);
-    m_cursorApplied = false;
+    m_window.ResetCursor();
 }
 
 void CEngineCore::SetError(const char* format, ...)
@@ -191,7 +191,7 @@ void CEngineCore::System_Shutdown()
     m_switcher.Reset();
     m_initiated = false;
     m_active = false;
-    m_cursorApplied = false;
+    m_window.ForgetAppliedCursor();
     if (m_videoInit)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     m_videoInit = false;
@@ -400,6 +400,61 @@ void CEngineCore::Resource_RemoveAllPacks()
 {
     if (m_guard.Allows())
         m_resources.RemoveAllPacks();
+}
+
+// ---- window mode and cursor ---------------------------------------------
+
+void CEngineCore::ApplyWindowed(bool windowed)
+{
+    m_settings.windowed = windowed;
+    m_window.SetWindowed(windowed);
+    ApplyCursorRule();
+}
+
+bool CEngineCore::SwitchWindowMode()
+{
+    if (!m_guard.Allows())
+        return false;
+    return m_switcher.SwitchWindowMode();
+}
+
+bool CEngineCore::CanSwitch()
+{
+    return !m_settings.canSwitchFunc || m_settings.canSwitchFunc();
+}
+
+void CEngineCore::ToggleWindowed()
+{
+    if (m_initiated)
+        ApplyWindowed(!m_settings.windowed);
+    else
+        m_settings.windowed = !m_settings.windowed;
+}
+
+void CEngineCore::OnSwitched()
+{
+    if (m_settings.fullscreenChangedFunc)
+        m_settings.fullscreenChangedFunc(); // result ignored
+}
+
+void CEngineCore::Minimize()
+{
+    m_window.Minimize();
+}
+
+void CEngineCore::SetWindowCursor(HCURSOR cursor)
+{
+    if (!m_guard.Allows())
+        return;
+    m_window.SetCursor(cursor);
+    ApplyCursorRule();
+}
+
+void CEngineCore::ApplyCursorRule(bool force)
+{
+    // Over the client area of the active engine with HIDEMOUSE: no cursor; else the stored one.
+    if (m_initiated)
+        m_window.ApplyCursor(m_active && m_input.MouseOver() && m_settings.hideMouse, force);
 }
 
 // ---- random -----------------------------------------------------------------

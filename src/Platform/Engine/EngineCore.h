@@ -20,6 +20,7 @@
 #include "Platform/Engine/EngineLog.h"
 #include "Platform/Engine/EngineResources.h"
 #include "Platform/Engine/EngineSettings.h"
+#include "Platform/Engine/EngineWindow.h"
 #include "Platform/Engine/FrameLoop.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Engine/IniFile.h"
@@ -135,11 +136,11 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     const render::CFramebuffer* Framebuffer() const { return m_initiated ? &m_framebuffer : nullptr; }
     SDL_Window* Window() const { return m_presenter.Window(); }
     int LoopDepth() const { return m_loop.Depth(); }
-    int MinimizeRequests() const { return m_minimizeRequests; }
+    int MinimizeRequests() const { return m_window.MinimizeRequests(); }
     const CWindowSwitcher& Switcher() const { return m_switcher; }
     bool IsActive() const { return m_active; }
-    bool IsCursorHidden() const { return m_cursorHidden; }
-    HCURSOR AppliedCursor() const { return m_appliedCursor; }
+    bool IsCursorHidden() const { return m_window.IsCursorHidden(); }
+    HCURSOR AppliedCursor() const { return m_window.AppliedCursor(); }
 
   private:
     CEngineCore();
@@ -207,12 +208,9 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     bool m_videoInit = false;
     bool m_active = false;
     bool m_focused = true, m_minimized = false;
-    int m_minimizeRequests = 0;
 
-    // cursor
-    HCURSOR m_cursor = nullptr;
-    bool m_cursorApplied = false, m_cursorHidden = false;
-    HCURSOR m_appliedCursor = nullptr;
+    // window mode and cursor
+    CEngineWindow m_window;
 };
 } // namespace engine
 } // namespace platform
