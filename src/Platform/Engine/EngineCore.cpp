@@ -442,6 +442,16 @@ void CEngineCore::Minimize()
     m_window.Minimize();
 }
 
+void CEngineCore::ApplyIcon()
+{
+    const int id = m_settings.IconId();
+    if (id == 0)
+        return; // the default icon
+    if (id < 0 || !m_window.SetIcon(id))
+        System_Log("Icon resource %s not found",
+                   id < 0 ? m_settings.iconName.c_str() : std::to_string(id).c_str());
+}
+
 void CEngineCore::SetWindowCursor(HCURSOR cursor)
 {
     if (!m_guard.Allows())

@@ -155,7 +155,6 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     void ApplyCursorRule(bool force = false);
     void ApplyWindowed(bool windowed);
     void ApplyIcon();
-    int IconId() const;
     std::string NextSnapshotPath() const;
 
     // CWindowSwitcher::CHost

@@ -8,7 +8,6 @@
 
 #include "Platform/Files/EngineMutex.h"
 #include "Platform/Log/Log.h"
-#include "Platform/Os/Cursors.h"
 #include "Platform/Os/Encoding.h"
 
 namespace platform
@@ -226,24 +225,14 @@ const char* CEngineCore::System_GetState(hgeStringState state)
     }
 }
 
-int CEngineCore::IconId() const
+int SEngineSettings::IconId() const
 {
-    if (uintptr_t(m_settings.icon) < 0x10000)
-        return int(uintptr_t(m_settings.icon));
+    if (uintptr_t(icon) < 0x10000)
+        return int(uintptr_t(icon));
     // "#101" is the usual text form of an integer resource name.
-    if (m_settings.iconName.size() > 1 && m_settings.iconName[0] == '#')
-        return std::atoi(m_settings.iconName.c_str() + 1);
+    if (iconName.size() > 1 && iconName[0] == '#')
+        return std::atoi(iconName.c_str() + 1);
     return -1;
-}
-
-void CEngineCore::ApplyIcon()
-{
-    const int id = IconId();
-    if (id == 0)
-        return; // the default icon
-    if (id < 0 || !os::SetWindowIcon(m_presenter.Window(), id))
-        System_Log("Icon resource %s not found",
-                   id < 0 ? m_settings.iconName.c_str() : std::to_string(id).c_str());
 }
 
 // ---- ini --------------------------------------------------------------------

@@ -30,6 +30,8 @@ struct SEngineSettings
     hgeCallback* Find(hgeFuncState state);
     HWND* Find(hgeHwndState state);
     int* Find(hgeIntState state);
+    // The icon's resource number: 0 the default icon, -1 a name that is not one.
+    int IconId() const;
     // States that only take effect before the window exists.
     static bool FixedOnceStarted(hgeIntState state);
 };

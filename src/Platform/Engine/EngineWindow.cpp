@@ -22,6 +22,11 @@ void CEngineWindow::Minimize()
         SDL_MinimizeWindow(window);
 }
 
+bool CEngineWindow::SetIcon(int id)
+{
+    return os::SetWindowIcon(m_presenter.Window(), id);
+}
+
 void CEngineWindow::ApplyCursor(bool hide, bool force)
 {
     if (!force && m_cursorApplied && hide == m_cursorHidden && (hide || m_appliedCursor == m_cursor))

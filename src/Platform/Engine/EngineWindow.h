@@ -16,6 +16,8 @@ class CEngineWindow
     // Windowed or full screen when the window is open; the cursor is applied anew.
     void SetWindowed(bool windowed);
     void Minimize();
+    // The window's icon from the program's icon resources; false when there is no such one.
+    bool SetIcon(int id);
     int MinimizeRequests() const { return m_minimizeRequests; }
 
     void SetCursor(HCURSOR cursor) { m_cursor = cursor; }
