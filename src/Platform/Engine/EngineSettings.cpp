@@ -8,7 +8,6 @@
 
 #include "Platform/Files/EngineMutex.h"
 #include "Platform/Log/Log.h"
-#include "Platform/Os/Encoding.h"
 
 namespace platform
 {
@@ -155,7 +154,7 @@ void CEngineCore::System_SetState(hgeStringState state, const char* value)
     case HGE_TITLE:
         m_settings.title = value ? value : "";
         if (m_initiated)
-            m_presenter.SetTitle(os::Cp1252ToUtf8(m_settings.title));
+            m_window.SetTitle(m_settings.title);
         break;
     case HGE_INIFILE:
         m_settings.iniFile = value ? value : "";
@@ -191,7 +190,7 @@ HWND CEngineCore::System_GetState(hgeHwndState state)
     if (!m_guard.Allows())
         return nullptr;
     if (state == HGE_HWND)
-        return reinterpret_cast<HWND>(m_presenter.Window());
+        return m_window.Handle();
     HWND* stored = m_settings.Find(state);
     return stored ? *stored : nullptr;
 }

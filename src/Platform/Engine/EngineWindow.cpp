@@ -3,6 +3,7 @@
 #include <SDL2/SDL.h>
 
 #include "Platform/Os/Cursors.h"
+#include "Platform/Os/Encoding.h"
 
 namespace platform
 {
@@ -20,6 +21,11 @@ void CEngineWindow::Minimize()
     ++m_minimizeRequests;
     if (SDL_Window* window = m_presenter.Window())
         SDL_MinimizeWindow(window);
+}
+
+void CEngineWindow::SetTitle(const std::string& titleCp1252)
+{
+    m_presenter.SetTitle(os::Cp1252ToUtf8(titleCp1252));
 }
 
 bool CEngineWindow::SetIcon(int id)

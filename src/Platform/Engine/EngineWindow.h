@@ -1,6 +1,8 @@
 #pragma once
 // The engine's window and cursor: the window mode and minimising through the
 // presenter, and the cursor shown over the window, applied only when it changes.
+#include <string>
+
 #include "Platform/Render/Presenter.h"
 #include "Platform/Types/WinTypes.h"
 
@@ -16,6 +18,8 @@ class CEngineWindow
     // Windowed or full screen when the window is open; the cursor is applied anew.
     void SetWindowed(bool windowed);
     void Minimize();
+    void SetTitle(const std::string& titleCp1252);
+    HWND Handle() const { return reinterpret_cast<HWND>(m_presenter.Window()); } // null before the window
     // The window's icon from the program's icon resources; false when there is no such one.
     bool SetIcon(int id);
     int MinimizeRequests() const { return m_minimizeRequests; }
