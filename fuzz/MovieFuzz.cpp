@@ -9,13 +9,14 @@
 #include "FuzzFiles.h"
 #include "Platform/Audio/Audio.h"
 #include "Platform/Log/Log.h"
+#include "Platform/Test/TestApi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     static HGE* hge = []
     {
         platform::logging::SetSink([](const char*, const std::string&) {});
-        platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
+        platform::test::SetAudioBackend(platform::audio::BACKEND_MEMORY);
         return hgeCreate(HGE_VERSION);
     }();
     (void)hge;

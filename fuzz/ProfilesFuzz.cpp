@@ -9,6 +9,7 @@
 #include "Base/Registrations.h"
 #include "FuzzFiles.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Test/TestApi.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -18,7 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::filesystem::create_directories(folder + "/data");
         if (chdir(folder.c_str()) != 0)
             std::abort();
-        platform::files::SetProgramFolderOverride(folder);
+        platform::test::SetProgramFolder(folder);
         RunStartupRegistrations();
         CGameManager* manager = CSingleton<CGameManager>::Instance();
         manager->SetPlayersFile("data\\users.xml");

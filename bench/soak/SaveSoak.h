@@ -31,6 +31,7 @@
 #include "Base/Registrations.h"
 #include "Framework/Script/ScriptManager.h"
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Test/TestApi.h"
 
 namespace save_soak
 {
@@ -63,7 +64,7 @@ inline CGameManager* StartGame(const std::string& folder)
 {
     if (chdir(folder.c_str()) != 0)
         _exit(3);
-    platform::files::SetProgramFolderOverride(folder);
+    platform::test::SetProgramFolder(folder);
     RunStartupRegistrations();
     CGameManager* gm = CSingleton<CGameManager>::Instance();
     gm->SetPlayersFile("data\\users.xml");

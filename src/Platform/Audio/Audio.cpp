@@ -4,6 +4,7 @@
 #include "Platform/Audio/Null/NullAudioDevice.h"
 #include "Platform/Audio/Sdl/SdlAudioDevice.h"
 #include "Platform/Log/Log.h"
+#include "Platform/Types/OsServices.h"
 
 #if __has_include("Platform/Files/FileSystem.h")
 #include "Platform/Files/AsciiCase.h"
@@ -25,7 +26,6 @@ namespace audio
 
 namespace
 {
-std::atomic<int> g_backend(BACKEND_SDL);
 
 std::string Lower(const std::string& s)
 {
@@ -100,14 +100,11 @@ void AudioLog(const std::string& line)
     logging::Write(line, "audio");
 }
 
-void SetBackendForTests(EAudioBackend backend)
-{
-    g_backend.store(backend);
-}
-
 EAudioBackend GetBackend()
 {
-    return static_cast<EAudioBackend>(g_backend.load());
+    if (COsServices* services = InstalledOsServices())
+        return static_cast<EAudioBackend>(services->AudioBackend());
+    return BACKEND_SDL;
 }
 
 AudioDevicePtr AdrOpenDevice(const char* name, const char* parameters)

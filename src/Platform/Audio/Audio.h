@@ -42,14 +42,14 @@ inline OutputStreamPtr AdrOpenSound(const AudioDevicePtr& device, const SampleSo
     return AdrOpenSound(device.get(), source.get(), streaming);
 }
 
-// Tests: the backend the next AdrOpenDevice("") uses.
+// The backend the next AdrOpenDevice("") uses: SDL unless the installed OS
+// services (Platform/Types/OsServices.h) choose another.
 enum EAudioBackend
 {
     BACKEND_SDL,
     BACKEND_MEMORY,
     BACKEND_NONE
 };
-void SetBackendForTests(EAudioBackend backend);
 EAudioBackend GetBackend();
 
 // Memory device: mixes the next frameCount stereo frames (2 x frameCount floats,

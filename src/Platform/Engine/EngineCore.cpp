@@ -27,8 +27,7 @@ namespace engine
 {
 namespace
 {
-const double kSuspendedWait = 0.1; // seconds between wake-ups while suspended
-const int kMaxSnapshots = 1000;    // shot000.bmp .. shot999.bmp
+const int kMaxSnapshots = 1000; // shot000.bmp .. shot999.bmp
 } // namespace
 
 CEngineCore& CEngineCore::Instance()
@@ -39,9 +38,10 @@ CEngineCore& CEngineCore::Instance()
 }
 
 CEngineCore::CEngineCore()
-    : m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_clock(&m_steadyClock)
+    : m_guard([this](const char* call) { System_Log("%s called from another thread: ignored", call); }),
+      m_resources(m_log), m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_loop(*this),
+      m_window(m_presenter)
 {
-    m_mainThread = std::this_thread::get_id();
     m_translator.SetWindowToLogical(
         [this](int wx, int wy, float& x, float& y)
         {
@@ -57,76 +57,46 @@ CEngineCore::CEngineCore()
             return keyboard && keyboard->IsInstalled() && m_switcher.OnHookKeyDown(vk);
         });
     m_translator.SetAltEnterHandler([this] { SwitchWindowMode(); });
-    m_translator.SetExitHandler([this] { RequestExit(); });
+    m_translator.SetExitHandler([this] { m_loop.RequestExit(); });
     ResetToDefaults();
 }
 
 void CEngineCore::AddRef()
 {
-    if (m_refs.fetch_add(1) == 0 && !m_initiated)
-        m_mainThread = std::this_thread::get_id();
+    if (m_guard.AddRef() && !m_initiated)
+        m_guard.AdoptThisThread();
 }
 
 void CEngineCore::Release()
 {
-    int refs = m_refs.load();
-    while (refs > 0 && !m_refs.compare_exchange_weak(refs, refs - 1))
-    {
-    }
-    if (refs != 1)
+    if (m_guard.Release() != 1)
         return; // not the last reference (or none was held)
     // The last reference: back to a fresh engine, as if it had been destroyed.
-    if (m_initiated && std::this_thread::get_id() == m_mainThread)
+    if (m_initiated && m_guard.IsMainThread())
     {
-        m_refs = 1; // keep the calls below alive
+        m_guard.SetReferences(1); // keep the calls below alive
         System_Shutdown();
-        m_refs = 0;
+        m_guard.SetReferences(0);
     }
     ResetToDefaults();
 }
 
 void CEngineCore::ResetToDefaults()
 {
-    m_windowed = false, m_zbuffer = false, m_textureFilter = true, m_useSound = true;
-    m_dontSuspend = false, m_hideMouse = true, m_showSplash = true, m_textureClamp = false;
-    m_frameFunc = m_renderFunc = m_focusLostFunc = m_focusGainFunc = m_gfxRestoreFunc = m_exitFunc = nullptr;
-    m_fullscreenChangedFunc = m_canSwitchFunc = nullptr;
-    m_hwndParent = nullptr;
-    m_screenWidth = 800, m_screenHeight = 600, m_screenBpp = 32, m_sampleRate = 44100;
-    m_fxVolume = m_musVolume = m_streamVolume = 100;
-    m_fps = HGEFPS_UNLIMITED;
-    m_icon = nullptr;
-    m_iconName.clear();
-    m_title = "Game";
-    m_iniFile.clear();
-    m_logFile.clear();
+    m_settings = SEngineSettings();
     m_error.clear();
     logging::SetSink(nullptr);
     m_log.Close();
     m_ini.SetPath("");
     m_random.Seed(1);
-    m_packs.RemoveAll();
+    m_resources.RemoveAllPacks();
     if (!m_initiated)
         m_textures.FreeAll();
     m_input.Reset();
     m_switcher.Reset();
-    m_depth = 0;
-    m_exitAll = false;
+    m_loop.Reset();
     m_active = false;
-    m_dt = 0;
-    m_lastFrameTime = -1;
-    m_fpsValue = m_fpsFrames = 0;
-    m_timeBase = m_clock->Now();
-    m_cursor = os::LoadSystemCursor(os::IDC_ARROW);
-    m_cursorApplied = false;
-}
-
-bool CEngineCore::OnMainThread(const char* call)
-{
-    if (std::this_thread::get_id() == m_mainThread)
-        return true;
-    System_Log("%s called from another thread: ignored", call);
-    return false;
+    m_window.ResetCursor();
 }
 
 void CEngineCore::SetError(const char* format, ...)
@@ -144,11 +114,11 @@ void CEngineCore::SetError(const char* format, ...)
 
 bool CEngineCore::System_Initiate()
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return false;
     if (m_initiated)
         return true;
-    m_mainThread = std::this_thread::get_id();
+    m_guard.AdoptThisThread();
     // A window close already asks the exit function; a second SDL_QUIT for the same
     // close would ask it twice.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
@@ -160,15 +130,17 @@ bool CEngineCore::System_Initiate()
         return false;
     }
     m_videoInit = true;
-    if (m_screenWidth <= 0 || m_screenHeight <= 0 || m_screenWidth > render::kMaxImageSide ||
-        m_screenHeight > render::kMaxImageSide)
+    if (m_settings.screenWidth <= 0 || m_settings.screenHeight <= 0 ||
+        m_settings.screenWidth > render::kMaxImageSide || m_settings.screenHeight > render::kMaxImageSide)
     {
-        SetError("Can't create the window: bad screen size %dx%d", m_screenWidth, m_screenHeight);
+        SetError("Can't create the window: bad screen size %dx%d", m_settings.screenWidth,
+                 m_settings.screenHeight);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
         m_videoInit = false;
         return false;
     }
-    if (!m_presenter.Open(os::Cp1252ToUtf8(m_title), m_screenWidth, m_screenHeight, m_windowed))
+    if (!m_presenter.Open(os::Cp1252ToUtf8(m_settings.title), m_settings.screenWidth, m_settings.screenHeight,
+                          m_settings.windowed))
     {
         SetError("Can't create the window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -176,10 +148,10 @@ bool CEngineCore::System_Initiate()
         return false;
     }
     ApplyIcon();
-    m_framebuffer.Resize(m_screenWidth, m_screenHeight);
+    m_framebuffer.Resize(m_settings.screenWidth, m_settings.screenHeight);
     m_rasterizer.reset(new render::CRasterizer(m_framebuffer, m_textures));
-    m_rasterizer->SetTextureClamp(m_textureClamp); // a value set before the device exists
-    m_presenter.PresentBlack();                    // once more now that the graphics run
+    m_rasterizer->SetTextureClamp(m_settings.textureClamp); // a value set before the device exists
+    m_presenter.PresentBlack();                             // once more now that the graphics run
 
     m_input.Reset();
     int wx = 0, wy = 0;
@@ -190,24 +162,20 @@ bool CEngineCore::System_Initiate()
     m_input.SetMouseOver(SDL_GetMouseFocus() == m_presenter.Window());
     SDL_StartTextInput();
 
-    m_timeBase = Now();
-    m_lastFrameTime = -1;
-    m_dt = 0;
-    m_fpsWindowStart = m_timeBase;
-    m_fpsFrames = m_fpsValue = 0;
+    m_loop.RestartTimer();
     m_focused = true;
     m_minimized = false;
     m_initiated = true;
     ApplyCursorRule(true);
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Install();
-    InstallCloseWatch(m_mainThread);
+    InstallCloseWatch(m_guard.MainThread());
     return true;
 }
 
 void CEngineCore::System_Shutdown()
 {
-    if (!Alive() || !m_initiated || !OnMainThread("System_Shutdown"))
+    if (!m_guard.Allows() || !m_initiated || !m_guard.OnMainThread("System_Shutdown"))
         return;
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Remove(); // first of all
@@ -223,7 +191,7 @@ void CEngineCore::System_Shutdown()
     m_switcher.Reset();
     m_initiated = false;
     m_active = false;
-    m_cursorApplied = false;
+    m_window.ForgetAppliedCursor();
     if (m_videoInit)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     m_videoInit = false;
@@ -231,154 +199,53 @@ void CEngineCore::System_Shutdown()
 
 bool CEngineCore::System_Start()
 {
-    if (!Alive() || !OnMainThread("System_Start"))
+    if (!m_guard.Allows("System_Start"))
         return false;
     if (!m_initiated)
     {
         SetError("System_Start: System_Initiate wasn't called");
         return false;
     }
-    if (!m_frameFunc)
+    if (!m_settings.frameFunc)
     {
         SetError("System_Start: No frame function defined");
         return false;
     }
-    // The outermost loop starts as active as the window is: a window that lost the
-    // focus before this loop began stays inactive until the focus comes back, and
-    // that return is reported like any other.
-    if (++m_depth == 1)
-        m_active = m_focused && !m_minimized;
-    const bool result = RunLoop();
-    if (--m_depth <= 0)
-    {
-        m_depth = 0;
-        m_active = false;
-        m_exitAll = false;
-        ApplyCursorRule();
-    }
-    return result;
+    return m_loop.Start();
 }
 
-bool CEngineCore::RunLoop()
+// The outermost loop starts as active as the window is: a window that lost the
+// focus before this loop began stays inactive until the focus comes back, and
+// that return is reported like any other.
+void CEngineCore::OnOutermostBegin()
 {
-    for (;;)
-    {
-        if (m_exitAll || !Alive() || !m_initiated)
-            return true;
-        if (m_loopTurnHook)
-            m_loopTurnHook();
-        m_clock->OnLoopTurn();
-        PumpEvents();
-        if (TakeSignalClose())
-        {
-            CloseHandled();
-            RequestExit();
-        }
-        if (m_exitAll || !Alive() || !m_initiated)
-            return true;
-
-        if (!m_active && !m_dontSuspend)
-        {
-            // Suspended: no frames, no renders; the time spent here is not a frame's.
-            WaitForEvents(kSuspendedWait);
-            m_lastFrameTime = Now();
-            continue;
-        }
-
-        const double frameStart = Now();
-        m_dt = m_lastFrameTime < 0 ? 0.0f : float(std::max(0.0, frameStart - m_lastFrameTime));
-        m_lastFrameTime = frameStart;
-        CountFps(frameStart);
-
-        hgeCallback frame = m_frameFunc; // read afresh: the game swaps it
-        if (!frame)
-            return false;
-        ++m_framesRun;
-        bool ended = false;
-        bool dropped = false;
-        try
-        {
-            ended = frame();
-        }
-        catch (const std::bad_alloc&)
-        {
-            dropped = true;
-            FrameOutOfMemory();
-        }
-        if (ended)
-        {
-            m_input.EndFrame();
-            m_translator.EndFrame();
-            return true;
-        }
-        if (!Alive() || !m_initiated)
-            return true;
-        if (hgeCallback render = m_renderFunc)
-        {
-            try
-            {
-                render();
-                if (!dropped)
-                    m_framesOutOfMemory = 0;
-            }
-            catch (const std::bad_alloc&)
-            {
-                FrameOutOfMemory();
-            }
-        }
-        m_input.EndFrame();
-        m_translator.EndFrame();
-        if (m_quitAtFrame >= 0 && m_framesRun >= m_quitAtFrame)
-        {
-            m_quitAtFrame = -1;
-            m_exitAll = true;
-            return true;
-        }
-        m_switcher.CheckDeadline();
-        Pace(frameStart);
-    }
+    m_active = m_focused && !m_minimized;
 }
 
-void CEngineCore::Pace(double frameStart)
+void CEngineCore::OnOutermostEnd()
 {
-    if (m_fps <= 0)
-        return;
-    const double target = frameStart + 1.0 / m_fps;
-    for (;;)
-    {
-        m_switcher.CheckDeadline();
-        const double now = Now();
-        if (now >= target)
-            return;
-        m_clock->Sleep(std::min(target - now, 0.001));
-    }
+    m_active = false;
+    ApplyCursorRule();
 }
 
-void CEngineCore::WaitForEvents(double seconds)
-{
-    if (m_clock->IsReal())
-        SDL_WaitEventTimeout(nullptr, int(seconds * 1000));
-    // A manual clock only moves when the test moves it.
-}
-
-void CEngineCore::CountFps(double now)
-{
-    ++m_fpsFrames;
-    if (now - m_fpsWindowStart >= 1.0)
-    {
-        m_fpsValue = int(m_fpsFrames / (now - m_fpsWindowStart) + 0.5);
-        m_fpsFrames = 0;
-        m_fpsWindowStart = now;
-    }
-}
-
-void CEngineCore::PumpEvents()
+void CEngineCore::PumpLoopEvents()
 {
     m_input.ApplyInjected();
     SDL_Event ev;
     while (m_initiated && SDL_PollEvent(&ev))
         HandleEvent(ev);
     ApplyCursorRule();
+    if (TakeSignalClose())
+    {
+        CloseHandled();
+        m_loop.RequestExit();
+    }
+}
+
+void CEngineCore::EndInputFrame()
+{
+    m_input.EndFrame();
+    m_translator.EndFrame();
 }
 
 void CEngineCore::HandleEvent(const SDL_Event& ev)
@@ -386,7 +253,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
     if (ev.type == SDL_QUIT)
     {
         CloseHandled();
-        RequestExit();
+        m_loop.RequestExit();
         return;
     }
     if (ev.type == SDL_WINDOWEVENT)
@@ -399,7 +266,7 @@ void CEngineCore::HandleEvent(const SDL_Event& ev)
         {
         case SDL_WINDOWEVENT_CLOSE:
             CloseHandled();
-            RequestExit();
+            m_loop.RequestExit();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             m_focused = true, UpdateActive();
@@ -434,43 +301,13 @@ void CEngineCore::UpdateActive()
     if (!active)
     {
         m_translator.OnFocusLost(); // held keys read as released
-        if (m_focusLostFunc)
-            m_focusLostFunc();
+        if (m_settings.focusLostFunc)
+            m_settings.focusLostFunc();
     }
-    else if (m_focusGainFunc)
-        m_focusGainFunc();
+    else if (m_settings.focusGainFunc)
+        m_settings.focusGainFunc();
     m_switcher.OnActivate(active);
     ApplyCursorRule();
-}
-
-void CEngineCore::FrameOutOfMemory()
-{
-    // The frame is dropped and the game goes on; memory that stays exhausted
-    // closes it the normal way, which saves what the game saves on exit.
-    ++m_framesOutOfMemory;
-    try
-    {
-        m_log.WriteLine("Out of memory: the frame was dropped");
-        if (m_framesOutOfMemory == kMaxFramesOutOfMemory)
-        {
-            m_log.WriteLine("Out of memory in every frame: closing");
-            // The exit function saves; the game cannot stop by itself when
-            // every frame fails, so every loop ends here.
-            if (m_exitFunc)
-                m_exitFunc();
-            m_exitAll = true;
-        }
-    }
-    catch (const std::bad_alloc&)
-    {
-    }
-}
-
-void CEngineCore::RequestExit()
-{
-    // No exit function, or one that agrees: every System_Start level returns.
-    if (!m_exitFunc || m_exitFunc())
-        m_exitAll = true;
 }
 
 const char* CEngineCore::System_GetErrorMessage()
@@ -480,7 +317,7 @@ const char* CEngineCore::System_GetErrorMessage()
 
 void CEngineCore::System_Log(const char* format, ...)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     va_list args;
     va_start(args, format);
@@ -491,7 +328,7 @@ void CEngineCore::System_Log(const char* format, ...)
 std::string CEngineCore::NextSnapshotPath() const
 {
     std::string folder;
-    const std::string log = m_logFile.empty() ? std::string() : files::WritePath(m_logFile);
+    const std::string log = m_settings.logFile.empty() ? std::string() : files::WritePath(m_settings.logFile);
     const size_t slash = log.rfind('/');
     if (slash != std::string::npos)
         folder = log.substr(0, slash + 1);
@@ -509,7 +346,7 @@ std::string CEngineCore::NextSnapshotPath() const
 
 void CEngineCore::System_Snapshot(const char* filename)
 {
-    if (!Alive() || !OnMainThread("System_Snapshot"))
+    if (!m_guard.Allows("System_Snapshot"))
         return;
     if (!m_initiated)
     {
@@ -530,11 +367,111 @@ void CEngineCore::System_Snapshot(const char* filename)
         files::InvalidateCache();
 }
 
+// ---- resources (thread-safe: the loader takes the engine mutex) -------------
+
+void* CEngineCore::Resource_Load(const char* filename, DWORD* size)
+{
+    if (!m_guard.Allows())
+    {
+        if (size)
+            *size = 0;
+        return nullptr;
+    }
+    return m_resources.Load(filename, size);
+}
+
+void CEngineCore::Resource_Free(void* res)
+{
+    m_resources.Free(res);
+}
+
+bool CEngineCore::Resource_AttachPack(const char* filename, const char* password)
+{
+    return m_guard.Allows() && m_resources.AttachPack(filename, password);
+}
+
+void CEngineCore::Resource_RemovePack(const char* filename)
+{
+    if (m_guard.Allows())
+        m_resources.RemovePack(filename);
+}
+
+void CEngineCore::Resource_RemoveAllPacks()
+{
+    if (m_guard.Allows())
+        m_resources.RemoveAllPacks();
+}
+
+// ---- window mode and cursor ---------------------------------------------
+
+void CEngineCore::ApplyWindowed(bool windowed)
+{
+    m_settings.windowed = windowed;
+    m_window.SetWindowed(windowed);
+    ApplyCursorRule();
+}
+
+bool CEngineCore::SwitchWindowMode()
+{
+    if (!m_guard.Allows())
+        return false;
+    return m_switcher.SwitchWindowMode();
+}
+
+bool CEngineCore::CanSwitch()
+{
+    return !m_settings.canSwitchFunc || m_settings.canSwitchFunc();
+}
+
+void CEngineCore::ToggleWindowed()
+{
+    if (m_initiated)
+        ApplyWindowed(!m_settings.windowed);
+    else
+        m_settings.windowed = !m_settings.windowed;
+}
+
+void CEngineCore::OnSwitched()
+{
+    if (m_settings.fullscreenChangedFunc)
+        m_settings.fullscreenChangedFunc(); // result ignored
+}
+
+void CEngineCore::Minimize()
+{
+    m_window.Minimize();
+}
+
+void CEngineCore::ApplyIcon()
+{
+    const int id = m_settings.IconId();
+    if (id == 0)
+        return; // the default icon
+    if (id < 0 || !m_window.SetIcon(id))
+        System_Log("Icon resource %s not found",
+                   id < 0 ? m_settings.iconName.c_str() : std::to_string(id).c_str());
+}
+
+void CEngineCore::SetWindowCursor(HCURSOR cursor)
+{
+    if (!m_guard.Allows())
+        return;
+    m_window.SetCursor(cursor);
+    ApplyCursorRule();
+}
+
+void CEngineCore::ApplyCursorRule(bool force)
+{
+    // Over the client area of the active engine with HIDEMOUSE: no cursor; else the stored one.
+    if (m_initiated)
+        m_window.ApplyCursor(m_active && m_input.MouseOver() && m_settings.hideMouse, force);
+}
+
 // ---- random -----------------------------------------------------------------
 
 void CEngineCore::Random_Seed(int seed)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return;
     uint32_t s = uint32_t(seed);
     if (seed == 0)
@@ -548,7 +485,7 @@ void CEngineCore::Random_Seed(int seed)
 
 int CEngineCore::Random_Int(int min, int max)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return min;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     return m_random.Int(min, max);
@@ -556,7 +493,7 @@ int CEngineCore::Random_Int(int min, int max)
 
 float CEngineCore::Random_Float(float min, float max)
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return min;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     return m_random.Float(min, max);
@@ -566,26 +503,26 @@ float CEngineCore::Random_Float(float min, float max)
 
 float CEngineCore::Timer_GetTime()
 {
-    if (!Alive())
+    if (!m_guard.Allows())
         return 0;
-    return float(Now() - m_timeBase);
+    return m_loop.Time();
 }
 
 float CEngineCore::Timer_GetDelta()
 {
-    return Alive() ? m_dt : 0.0f;
+    return m_guard.Allows() ? m_loop.Delta() : 0.0f;
 }
 
 int CEngineCore::Timer_GetFPS()
 {
-    return Alive() ? m_fpsValue : 0;
+    return m_guard.Allows() ? m_loop.Fps() : 0;
 }
 
 // ---- input ------------------------------------------------------------------
 
 void CEngineCore::Input_GetMousePos(float* x, float* y)
 {
-    const bool ok = Alive() && OnMainThread("Input_GetMousePos");
+    const bool ok = m_guard.Allows("Input_GetMousePos");
     if (x)
         *x = ok ? m_input.MouseX() : 0;
     if (y)
@@ -594,7 +531,7 @@ void CEngineCore::Input_GetMousePos(float* x, float* y)
 
 void CEngineCore::Input_SetMousePos(float x, float y)
 {
-    if (!Alive() || !OnMainThread("Input_SetMousePos"))
+    if (!m_guard.Allows("Input_SetMousePos"))
         return;
     m_input.SetMousePos(x, y);
     if (SDL_Window* window = m_presenter.Window())
@@ -608,27 +545,27 @@ void CEngineCore::Input_SetMousePos(float x, float y)
 
 int CEngineCore::Input_GetMouseWheel()
 {
-    return Alive() && OnMainThread("Input_GetMouseWheel") ? m_input.Wheel() : 0;
+    return m_guard.Allows("Input_GetMouseWheel") ? m_input.Wheel() : 0;
 }
 
 bool CEngineCore::Input_IsMouseOver()
 {
-    return Alive() && OnMainThread("Input_IsMouseOver") && m_input.MouseOver();
+    return m_guard.Allows("Input_IsMouseOver") && m_input.MouseOver();
 }
 
 bool CEngineCore::Input_KeyDown(int key)
 {
-    return Alive() && OnMainThread("Input_KeyDown") && m_input.KeyWentDown(key);
+    return m_guard.Allows("Input_KeyDown") && m_input.KeyWentDown(key);
 }
 
 bool CEngineCore::Input_KeyUp(int key)
 {
-    return Alive() && OnMainThread("Input_KeyUp") && m_input.KeyWentUp(key);
+    return m_guard.Allows("Input_KeyUp") && m_input.KeyWentUp(key);
 }
 
 bool CEngineCore::Input_GetKeyState(int key)
 {
-    return Alive() && OnMainThread("Input_GetKeyState") && m_input.KeyHeld(key);
+    return m_guard.Allows("Input_GetKeyState") && m_input.KeyHeld(key);
 }
 
 const char* CEngineCore::Input_GetKeyName(int key)
@@ -638,24 +575,24 @@ const char* CEngineCore::Input_GetKeyName(int key)
 
 int CEngineCore::Input_GetKey()
 {
-    return Alive() && OnMainThread("Input_GetKey") ? m_input.LastKey() : 0;
+    return m_guard.Allows("Input_GetKey") ? m_input.LastKey() : 0;
 }
 
 int CEngineCore::Input_GetChar()
 {
-    return Alive() && OnMainThread("Input_GetChar") ? m_input.LastChar() : 0;
+    return m_guard.Allows("Input_GetChar") ? m_input.LastChar() : 0;
 }
 
 bool CEngineCore::Input_GetEvent(hgeInputEvent* event)
 {
-    return Alive() && OnMainThread("Input_GetEvent") && m_input.PopEvent(event);
+    return m_guard.Allows("Input_GetEvent") && m_input.PopEvent(event);
 }
 
 // ---- graphics ---------------------------------------------------------------
 
 bool CEngineCore::Gfx_BeginScene(HTARGET target)
 {
-    if (!Alive() || !m_rasterizer || !OnMainThread("Gfx_BeginScene"))
+    if (!m_guard.Allows() || !m_rasterizer || !m_guard.OnMainThread("Gfx_BeginScene"))
         return false;
     if (target != 0)
     {
@@ -668,7 +605,7 @@ bool CEngineCore::Gfx_BeginScene(HTARGET target)
 
 void CEngineCore::Gfx_EndScene()
 {
-    if (!Alive() || !m_rasterizer || !OnMainThread("Gfx_EndScene"))
+    if (!m_guard.Allows() || !m_rasterizer || !m_guard.OnMainThread("Gfx_EndScene"))
         return;
     // This frame rasterizes on the worker threads while the previous one is
     // presented; the first frame is shown at once.
@@ -684,38 +621,38 @@ void CEngineCore::Gfx_EndScene()
 
 void CEngineCore::Gfx_Clear(DWORD color)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_Clear"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_Clear"))
         m_rasterizer->Clear(color);
 }
 
 void CEngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_RenderLine"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderLine"))
         m_rasterizer->RenderLine(x1, y1, x2, y2, color);
 }
 
 void CEngineCore::Gfx_RenderTriple(const hgeTriple* triple)
 {
-    if (triple && Alive() && m_rasterizer && OnMainThread("Gfx_RenderTriple"))
+    if (triple && m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderTriple"))
         m_rasterizer->RenderTriple(*triple);
 }
 
 void CEngineCore::Gfx_RenderQuad(const hgeQuad* quad)
 {
-    if (quad && Alive() && m_rasterizer && OnMainThread("Gfx_RenderQuad"))
+    if (quad && m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderQuad"))
         m_rasterizer->RenderQuad(*quad);
 }
 
 void CEngineCore::Gfx_SetClipping(int x, int y, int w, int h)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_SetClipping"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_SetClipping"))
         m_rasterizer->SetClipping(x, y, w, h);
 }
 
 void CEngineCore::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
                                    float vscale)
 {
-    if (Alive() && m_rasterizer && OnMainThread("Gfx_SetTransform"))
+    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_SetTransform"))
         m_rasterizer->SetTransform(x, y, dx, dy, rot, hscale, vscale);
 }
 
@@ -723,12 +660,12 @@ void CEngineCore::Gfx_SetTransform(float x, float y, float dx, float dy, float r
 
 HTEXTURE CEngineCore::Texture_Create(int width, int height)
 {
-    return Alive() ? m_textures.Create(width, height) : 0;
+    return m_guard.Allows() ? m_textures.Create(width, height) : 0;
 }
 
 HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
 {
-    if (!Alive() || !filename)
+    if (!m_guard.Allows() || !filename)
         return 0;
     if (size > 0)
     {
@@ -738,7 +675,7 @@ HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
         return tex;
     }
     std::vector<unsigned char> data;
-    if (!LoadResourceData(filename, data))
+    if (!m_resources.LoadData(filename, data))
     {
         System_Log("Can't load texture: %s", filename);
         return 0;
@@ -751,37 +688,32 @@ HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
 
 void CEngineCore::Texture_Free(HTEXTURE tex)
 {
-    if (Alive())
+    if (m_guard.Allows())
         m_textures.Free(tex);
 }
 
 int CEngineCore::Texture_GetWidth(HTEXTURE tex, bool)
 {
-    return Alive() ? m_textures.Width(tex) : 0;
+    return m_guard.Allows() ? m_textures.Width(tex) : 0;
 }
 
 int CEngineCore::Texture_GetHeight(HTEXTURE tex, bool)
 {
-    return Alive() ? m_textures.Height(tex) : 0;
+    return m_guard.Allows() ? m_textures.Height(tex) : 0;
 }
 
 DWORD* CEngineCore::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height)
 {
-    return Alive() ? m_textures.Lock(tex, bReadOnly, left, top, width, height) : nullptr;
+    return m_guard.Allows() ? m_textures.Lock(tex, bReadOnly, left, top, width, height) : nullptr;
 }
 
 void CEngineCore::Texture_Unlock(HTEXTURE tex)
 {
-    if (Alive())
+    if (m_guard.Allows())
         m_textures.Unlock(tex);
 }
 
 // ---- test support -----------------------------------------------------------
-
-void CEngineCore::QuitAfterFrames(int frames)
-{
-    m_quitAtFrame = frames > 0 ? m_framesRun + frames : -1;
-}
 
 void CEngineCore::SetKeyboard(COsKeyboard* keyboard)
 {

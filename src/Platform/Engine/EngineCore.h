@@ -16,7 +16,12 @@
 #include <unordered_set>
 
 #include "Platform/Engine/Clock.h"
+#include "Platform/Engine/EngineGuard.h"
 #include "Platform/Engine/EngineLog.h"
+#include "Platform/Engine/EngineResources.h"
+#include "Platform/Engine/EngineSettings.h"
+#include "Platform/Engine/EngineWindow.h"
+#include "Platform/Engine/FrameLoop.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Engine/IniFile.h"
 #include "Platform/Engine/Random.h"
@@ -34,12 +39,12 @@ namespace platform
 {
 namespace engine
 {
-class CEngineCore final : public HGE, private CWindowSwitcher::CHost
+class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CFrameLoop::CHost
 {
   public:
     static CEngineCore& Instance();
     void AddRef();
-    int References() const { return m_refs.load(); }
+    int References() const { return m_guard.References(); }
 
     void Release() override;
 
@@ -119,85 +124,72 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     // The engine's own switch (Alt+Enter, Win+Tab, the delayed return). False when vetoed.
     bool SwitchWindowMode();
 
-    // ---- for the test API (Engine/EngineTestHooks.h); the program never calls these ----
-    void SetClock(CClock* clock) { m_clock = clock ? clock : &m_steadyClock; }
-    CClock& Clock() { return *m_clock; }
-    void SetLoopTurnHook(std::function<void()> hook) { m_loopTurnHook = std::move(hook); }
-    void QuitAfterFrames(int frames);
-    long FramesRun() const { return m_framesRun; }
+    // ---- for the test API (Platform/Test/TestApi.h); the program never calls these ----
+    void SetClock(CClock* clock) { m_loop.SetClock(clock); }
+    CClock& Clock() { return m_loop.Clock(); }
+    void SetLoopTurnHook(std::function<void()> hook) { m_loop.SetTurnHook(std::move(hook)); }
+    void QuitAfterFrames(int frames) { m_loop.QuitAfterFrames(frames); }
+    long FramesRun() const { return m_loop.FramesRun(); }
     void SetKeyboard(COsKeyboard* keyboard);
     bool SimulateHookKeyDown(int vk);
     input::CInputState& InputState() { return m_input; }
     const render::CFramebuffer* Framebuffer() const { return m_initiated ? &m_framebuffer : nullptr; }
     SDL_Window* Window() const { return m_presenter.Window(); }
-    int LoopDepth() const { return m_depth; }
-    int MinimizeRequests() const { return m_minimizeRequests; }
+    int LoopDepth() const { return m_loop.Depth(); }
+    int MinimizeRequests() const { return m_window.MinimizeRequests(); }
     const CWindowSwitcher& Switcher() const { return m_switcher; }
     bool IsActive() const { return m_active; }
-    bool IsCursorHidden() const { return m_cursorHidden; }
-    HCURSOR AppliedCursor() const { return m_appliedCursor; }
+    bool IsCursorHidden() const { return m_window.IsCursorHidden(); }
+    HCURSOR AppliedCursor() const { return m_window.AppliedCursor(); }
 
   private:
     CEngineCore();
     ~CEngineCore() override = default;
 
-    bool Alive() const { return m_refs.load() > 0; }
-    bool OnMainThread(const char* call);
     void ResetToDefaults();
     void SetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
-    double Now() { return m_clock->Now(); }
+    double Now() { return m_loop.Now(); }
 
-    bool RunLoop();
-    void PumpEvents();
     void HandleEvent(const SDL_Event& ev);
     void UpdateActive();
-    void RequestExit();
-    // A frame or render that ran out of memory (std::bad_alloc).
-    void FrameOutOfMemory();
-    void Pace(double frameStart);
-    void WaitForEvents(double seconds);
-    void CountFps(double now);
     void ApplyCursorRule(bool force = false);
     void ApplyWindowed(bool windowed);
     void ApplyIcon();
-    int IconId() const;
-    bool LoadResourceData(const char* name, std::vector<unsigned char>& out);
     std::string NextSnapshotPath() const;
 
     // CWindowSwitcher::CHost
     bool IsEngineActive() override { return m_active; }
-    bool IsWindowed() override { return m_windowed; }
+    bool IsWindowed() override { return m_settings.windowed; }
     bool CanSwitch() override;
     void ToggleWindowed() override;
     void OnSwitched() override;
     void Minimize() override;
     double Time() override { return Timer_GetTime(); }
 
-    std::atomic<int> m_refs{0};
-    std::thread::id m_mainThread;
-    static const int kMaxFramesOutOfMemory = 100; // in a row, then the game closes
-    int m_framesOutOfMemory = 0;
+    // CFrameLoop::CHost
+    bool LoopMayRun() override { return m_guard.Allows() && m_initiated; }
+    void PumpLoopEvents() override;
+    bool RunsFrames() override { return m_active || m_settings.dontSuspend; }
+    hgeCallback FrameFunc() override { return m_settings.frameFunc; }
+    hgeCallback RenderFunc() override { return m_settings.renderFunc; }
+    hgeCallback ExitFunc() override { return m_settings.exitFunc; }
+    int TargetFps() override { return m_settings.fps; }
+    void EndInputFrame() override;
+    void CheckDeadline() override { m_switcher.CheckDeadline(); }
+    void LogLine(const char* line) override { m_log.WriteLine(line); }
+    void OnOutermostBegin() override;
+    void OnOutermostEnd() override;
 
-    // states
-    bool m_windowed = false, m_zbuffer = false, m_textureFilter = true, m_useSound = true;
-    bool m_dontSuspend = false, m_hideMouse = true, m_showSplash = true, m_textureClamp = false;
-    hgeCallback m_frameFunc = nullptr, m_renderFunc = nullptr, m_focusLostFunc = nullptr,
-                m_focusGainFunc = nullptr, m_gfxRestoreFunc = nullptr, m_exitFunc = nullptr,
-                m_fullscreenChangedFunc = nullptr, m_canSwitchFunc = nullptr;
-    HWND m_hwndParent = nullptr;
-    int m_screenWidth = 800, m_screenHeight = 600, m_screenBpp = 32, m_sampleRate = 44100;
-    int m_fxVolume = 100, m_musVolume = 100, m_streamVolume = 100, m_fps = HGEFPS_UNLIMITED;
-    const char* m_icon = nullptr; // as passed: an integer resource name or a string
-    std::string m_iconName;       // a copy when it was a string
-    std::string m_title = "Game", m_iniFile, m_logFile;
+    CEngineGuard m_guard;
+
+    SEngineSettings m_settings;
     std::string m_error;
 
     // services
     CEngineLog m_log;
     CIniFile m_ini;
     CRandom m_random;
-    files::CPackManager m_packs;
-    std::unordered_set<void*> m_resources; // blocks handed out by Resource_Load
+    CEngineResources m_resources;
     render::CTextureStore m_textures;
     render::CFramebuffer m_framebuffer;
     render::CFramebuffer m_pendingFrame; // finished, presented at the next Gfx_EndScene
@@ -208,31 +200,16 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost
     input::CSdlInputTranslator m_translator;
     CWindowSwitcher m_switcher;
 
-    // time
-    CSteadyClock m_steadyClock;
-    CClock* m_clock;
-    double m_timeBase = 0;
-    double m_lastFrameTime = -1; // <0: no frame yet
-    float m_dt = 0;
-    double m_fpsWindowStart = 0;
-    int m_fpsFrames = 0, m_fpsValue = 0;
+    CFrameLoop m_loop;
 
     // run state
     bool m_initiated = false;
     bool m_videoInit = false;
     bool m_active = false;
     bool m_focused = true, m_minimized = false;
-    int m_depth = 0;
-    bool m_exitAll = false;
-    long m_framesRun = 0;
-    long m_quitAtFrame = -1;
-    std::function<void()> m_loopTurnHook;
-    int m_minimizeRequests = 0;
 
-    // cursor
-    HCURSOR m_cursor = nullptr;
-    bool m_cursorApplied = false, m_cursorHidden = false;
-    HCURSOR m_appliedCursor = nullptr;
+    // window mode and cursor
+    CEngineWindow m_window;
 };
 } // namespace engine
 } // namespace platform

@@ -1,74 +1,40 @@
-// CEngineCore's window mode (windowed, full screen, minimised) and cursor.
-#include "Platform/Engine/EngineCore.h"
+#include "Platform/Engine/EngineWindow.h"
 
 #include <SDL2/SDL.h>
-#include <mutex>
 
-#include "Platform/Files/EngineMutex.h"
 #include "Platform/Os/Cursors.h"
+#include "Platform/Os/Encoding.h"
 
 namespace platform
 {
 namespace engine
 {
-// ---- window mode and cursor ---------------------------------------------
-
-void CEngineCore::ApplyWindowed(bool windowed)
+void CEngineWindow::SetWindowed(bool windowed)
 {
-    m_windowed = windowed;
     if (m_presenter.IsOpen())
         m_presenter.SetWindowed(windowed);
     m_cursorApplied = false;
-    ApplyCursorRule();
 }
 
-bool CEngineCore::SwitchWindowMode()
-{
-    if (!Alive())
-        return false;
-    return m_switcher.SwitchWindowMode();
-}
-
-bool CEngineCore::CanSwitch()
-{
-    return !m_canSwitchFunc || m_canSwitchFunc();
-}
-
-void CEngineCore::ToggleWindowed()
-{
-    if (m_initiated)
-        ApplyWindowed(!m_windowed);
-    else
-        m_windowed = !m_windowed;
-}
-
-void CEngineCore::OnSwitched()
-{
-    if (m_fullscreenChangedFunc)
-        m_fullscreenChangedFunc(); // result ignored
-}
-
-void CEngineCore::Minimize()
+void CEngineWindow::Minimize()
 {
     ++m_minimizeRequests;
     if (SDL_Window* window = m_presenter.Window())
         SDL_MinimizeWindow(window);
 }
 
-void CEngineCore::SetWindowCursor(HCURSOR cursor)
+void CEngineWindow::SetTitle(const std::string& titleCp1252)
 {
-    if (!Alive())
-        return;
-    m_cursor = cursor;
-    ApplyCursorRule();
+    m_presenter.SetTitle(os::Cp1252ToUtf8(titleCp1252));
 }
 
-void CEngineCore::ApplyCursorRule(bool force)
+bool CEngineWindow::SetIcon(int id)
 {
-    if (!m_initiated)
-        return;
-    // Over the client area of the active engine with HIDEMOUSE: no cursor; else the stored one.
-    const bool hide = m_active && m_input.MouseOver() && m_hideMouse;
+    return os::SetWindowIcon(m_presenter.Window(), id);
+}
+
+void CEngineWindow::ApplyCursor(bool hide, bool force)
+{
     if (!force && m_cursorApplied && hide == m_cursorHidden && (hide || m_appliedCursor == m_cursor))
         return;
     m_cursorApplied = true;
@@ -82,5 +48,10 @@ void CEngineCore::ApplyCursorRule(bool force)
     }
 }
 
+void CEngineWindow::ResetCursor()
+{
+    m_cursor = os::LoadSystemCursor(os::IDC_ARROW);
+    m_cursorApplied = false;
+}
 } // namespace engine
 } // namespace platform

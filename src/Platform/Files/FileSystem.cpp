@@ -1,6 +1,7 @@
 #include "Platform/Files/FileSystem.h"
 
 #include "Platform/Files/EngineMutex.h"
+#include "Platform/Types/OsServices.h"
 
 #include <algorithm>
 #include <atomic>
@@ -37,12 +38,6 @@ std::unordered_map<std::string, SListing>& ListingCache()
 {
     static std::unordered_map<std::string, SListing> cache;
     return cache;
-}
-
-std::string& ProgramFolderOverride()
-{
-    static std::string folder;
-    return folder;
 }
 
 bool SameStamp(const SListing& listing, const struct stat& st)
@@ -717,12 +712,18 @@ void InvalidateCache()
 
 std::string ProgramFolder()
 {
+    if (COsServices* services = InstalledOsServices())
     {
-        std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-        const std::string& folder = ProgramFolderOverride();
-        if (!folder.empty())
-            return folder.back() == '/' ? folder : folder + "/";
+        const std::string folder = NormalizePath(services->ProgramFolder());
+        if (folder.empty())
+            return "./";
+        return folder.back() == '/' ? folder : folder + "/";
     }
+    return ExecutableFolder();
+}
+
+std::string ExecutableFolder()
+{
     char buffer[4096];
     ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     if (length <= 0)
@@ -741,12 +742,6 @@ bool ChangeToProgramFolder()
         return false;
     InvalidateCache();
     return true;
-}
-
-void SetProgramFolderOverride(const std::string& folder)
-{
-    std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-    ProgramFolderOverride() = NormalizePath(folder);
 }
 } // namespace files
 } // namespace platform

@@ -65,10 +65,11 @@ bool EntryExists(const std::string& path);
 bool RemoveFile(const std::string& path);
 // Drops the cached directory listings; the layer's own writes call it.
 void InvalidateCache();
-// Folder of the running executable, ending in "/" (or the override).
+// The program folder, ending in "/": the installed OS services' one
+// (Platform/Types/OsServices.h), else the running executable's.
 std::string ProgramFolder();
-// For tests; "" clears.
-void SetProgramFolderOverride(const std::string& folder);
+// Folder of the running executable, ending in "/", whatever is installed.
+std::string ExecutableFolder();
 // Makes the program folder the working directory, so relative data paths
 // mean the same however the game was launched. False when it cannot.
 bool ChangeToProgramFolder();

@@ -1,39 +1,24 @@
 #include "Platform/Os/Desktop.h"
 #include "Platform/Log/Log.h"
+#include "Platform/Types/OsServices.h"
 
 #include <SDL.h>
 
-#include <atomic>
 #include <cstdio>
 
 namespace platform
 {
 namespace os
 {
-namespace
-{
-std::atomic<int> g_overrideWidth{0};
-std::atomic<int> g_overrideHeight{0};
-} // namespace
-
-void SetDesktopSizeOverride(int width, int height)
-{
-    if (width <= 0 || height <= 0)
-        width = height = 0;
-    g_overrideWidth = width;
-    g_overrideHeight = height;
-}
-
 bool GetDesktopSize(int& width, int& height)
 {
-    const int ow = g_overrideWidth.load();
-    const int oh = g_overrideHeight.load();
-    if (ow > 0 && oh > 0)
-    {
-        width = ow;
-        height = oh;
-        return true;
-    }
+    if (COsServices* services = InstalledOsServices())
+        return services->DesktopSize(width, height);
+    return NativeDesktopSize(width, height);
+}
+
+bool NativeDesktopSize(int& width, int& height)
+{
     // The game asks before the engine has started SDL video; initialising the
     // subsystem here is reference-counted, so the engine's own init stays valid.
     if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)

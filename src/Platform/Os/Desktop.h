@@ -7,12 +7,12 @@ namespace platform
 {
 namespace os
 {
-// The override when set, else SDL_GetDesktopDisplayMode(0) (video is
-// initialised on demand). False, with width and height untouched, when
-// neither gives a size.
+// The installed OS services' size (Platform/Types/OsServices.h), else the real one.
+// False, with width and height untouched, when there is no size.
 bool GetDesktopSize(int& width, int& height);
-// Tests and headless runs (the dummy drivers report 1024x768); (0,0) clears.
-void SetDesktopSizeOverride(int width, int height);
+// SDL_GetDesktopDisplayMode(0), video initialised on demand (the dummy drivers
+// report 1024x768).
+bool NativeDesktopSize(int& width, int& height);
 // Minimises the game window (HWND is the SDL window); null does nothing.
 void MinimizeWindow(HWND window);
 } // namespace os

@@ -3,9 +3,9 @@
 #include <SDL.h>
 
 #include <cstdio>
-#include <mutex>
 
 #include "Platform/Os/Encoding.h"
+#include "Platform/Types/OsServices.h"
 
 namespace platform
 {
@@ -13,9 +13,6 @@ namespace os
 {
 namespace
 {
-std::mutex g_sinkMutex;
-std::function<void(const SMessageBoxRecord&)> g_sink;
-
 Uint32 SdlFlags(EMessageBoxIcon icon)
 {
     switch (icon)
@@ -32,26 +29,17 @@ Uint32 SdlFlags(EMessageBoxIcon icon)
 }
 } // namespace
 
-void SetMessageBoxSink(std::function<void(const SMessageBoxRecord&)> sink)
-{
-    std::lock_guard<std::mutex> lock(g_sinkMutex);
-    g_sink = std::move(sink);
-}
-
 int ShowMessageBox(HWND owner, const std::string& captionCp1252, const std::string& textCp1252,
                    EMessageBoxIcon icon)
 {
-    std::function<void(const SMessageBoxRecord&)> sink;
-    {
-        std::lock_guard<std::mutex> lock(g_sinkMutex);
-        sink = g_sink;
-    }
-    if (sink)
-    {
-        sink(SMessageBoxRecord{captionCp1252, textCp1252, owner, static_cast<int>(icon)});
-        return 1;
-    }
+    if (COsServices* services = InstalledOsServices())
+        return services->ShowMessageBox(owner, captionCp1252, textCp1252, static_cast<int>(icon));
+    return NativeShowMessageBox(owner, captionCp1252, textCp1252, icon);
+}
 
+int NativeShowMessageBox(HWND owner, const std::string& captionCp1252, const std::string& textCp1252,
+                         EMessageBoxIcon icon)
+{
     const std::string caption = Cp1252ToUtf8(captionCp1252);
     const std::string text = Cp1252ToUtf8(textCp1252);
     if (SDL_ShowSimpleMessageBox(SdlFlags(icon), caption.c_str(), text.c_str(),

@@ -19,10 +19,13 @@ enum EMessageBoxIcon
 };
 
 // owner: the game window (reinterpret_cast<HWND>(SDL_Window*)) or null.
-// Returns 1 (OK) when the box was shown or recorded by the sink, 0 when it
-// could not show and went to stderr instead.
+// Returns 1 (OK) when the box was shown (or recorded by the installed OS services,
+// Platform/Types/OsServices.h), 0 when it could not show and went to stderr instead.
 int ShowMessageBox(HWND owner, const std::string& captionCp1252, const std::string& textCp1252,
                    EMessageBoxIcon icon);
+// The real box, whatever is installed.
+int NativeShowMessageBox(HWND owner, const std::string& captionCp1252, const std::string& textCp1252,
+                         EMessageBoxIcon icon);
 
 struct SMessageBoxRecord
 {
@@ -31,8 +34,5 @@ struct SMessageBoxRecord
     HWND owner;
     int icon; // EMessageBoxIcon
 };
-
-// Tests: every box goes to the sink instead and returns at once; null clears.
-void SetMessageBoxSink(std::function<void(const SMessageBoxRecord&)> sink);
 } // namespace os
 } // namespace platform

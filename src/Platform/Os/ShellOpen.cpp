@@ -1,5 +1,6 @@
 #include "Platform/Os/ShellOpen.h"
 #include "Platform/Log/Log.h"
+#include "Platform/Types/OsServices.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -22,9 +23,6 @@ namespace os
 {
 namespace
 {
-std::mutex g_recorderMutex;
-std::function<void(const std::vector<std::string>&)> g_recorder;
-
 // Long enough for any real link; bounds what reaches the helper program.
 const size_t kMaxUrlLength = 4096;
 
@@ -81,6 +79,11 @@ bool Spawn(const std::vector<std::string>& args)
 }
 } // namespace
 
+bool SpawnDetached(const std::vector<std::string>& argv)
+{
+    return Spawn(argv);
+}
+
 bool IsOpenableUrl(const std::string& url)
 {
     size_t hostStart = 0;
@@ -113,23 +116,10 @@ bool OpenUrl(const std::string& url)
         return false;
     }
     const std::vector<std::string> args = {"xdg-open", url};
-    std::function<void(const std::vector<std::string>&)> recorder;
-    {
-        std::lock_guard<std::mutex> lock(g_recorderMutex);
-        recorder = g_recorder;
-    }
-    if (recorder)
-    {
-        recorder(args);
-        return true;
-    }
-    return Spawn(args);
+    if (COsServices* services = InstalledOsServices())
+        return services->ShellOpen(args);
+    return SpawnDetached(args);
 }
 
-void SetShellOpenRecorder(std::function<void(const std::vector<std::string>& argv)> recorder)
-{
-    std::lock_guard<std::mutex> lock(g_recorderMutex);
-    g_recorder = std::move(recorder);
-}
 } // namespace os
 } // namespace platform

@@ -2,7 +2,6 @@
 // Opening web pages in the user's browser. Only "http://" and "https://" URLs
 // are passed on, to xdg-open as one argument (never through a shell); anything
 // else is logged (Platform/Log) and ignored.
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,7 +13,9 @@ namespace os
 bool OpenUrl(const std::string& url);
 // Whether OpenUrl would accept the URL.
 bool IsOpenableUrl(const std::string& url);
-// Tests: accepted calls record their argument vector instead of spawning; null clears.
-void SetShellOpenRecorder(std::function<void(const std::vector<std::string>& argv)> recorder);
+// Starts argv[0] (looked up in PATH) without a shell, its standard input /dev/null,
+// reaped in the background; what OpenUrl does for an accepted link when no OS
+// services are installed (Platform/Types/OsServices.h).
+bool SpawnDetached(const std::vector<std::string>& argv);
 } // namespace os
 } // namespace platform

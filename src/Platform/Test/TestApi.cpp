@@ -4,11 +4,8 @@
 
 #include <cstring>
 
-#include "Platform/Engine/EngineTestHooks.h"
-#include "Platform/Files/FileSystem.h"
+#include "Platform/Engine/EngineCore.h"
 #include "Platform/Input/InputState.h"
-#include "Platform/Os/Desktop.h"
-#include "Platform/Os/ShellOpen.h"
 #include "Platform/Render/Framebuffer.h"
 #include "Platform/Test/ManualClock.h"
 
@@ -23,13 +20,18 @@ CManualClock& Manual()
     static CManualClock clock;
     return clock;
 }
+
+engine::CEngineCore& Engine()
+{
+    return engine::CEngineCore::Instance();
+}
 } // namespace
 
 void UseManualClock(double frameStep)
 {
     Manual().Set(0);
     Manual().SetStep(frameStep);
-    engine::hooks::SetClock(&Manual());
+    Engine().SetClock(&Manual());
 }
 
 void SetFrameStep(double seconds)
@@ -42,30 +44,30 @@ void AdvanceClock(double seconds)
 }
 double ClockNow()
 {
-    return engine::hooks::GetClock().Now();
+    return Engine().Clock().Now();
 }
 
 void UseRealClock()
 {
-    engine::hooks::SetClock(nullptr);
+    Engine().SetClock(nullptr);
 }
 
 void QuitAfterFrames(int frames)
 {
-    engine::hooks::QuitAfterFrames(frames);
+    Engine().QuitAfterFrames(frames);
 }
 long FramesRun()
 {
-    return engine::hooks::FramesRun();
+    return Engine().FramesRun();
 }
 void SetLoopTurnHook(std::function<void()> hook)
 {
-    engine::hooks::SetLoopTurnHook(std::move(hook));
+    Engine().SetLoopTurnHook(std::move(hook));
 }
 
 void InjectEvent(const hgeInputEvent& ev)
 {
-    engine::hooks::InputState().Inject(ev);
+    Engine().InputState().Inject(ev);
 }
 
 void InjectKeyDown(int vk, int flags, int chr)
@@ -116,16 +118,16 @@ void InjectWheel(int notches)
 
 void InjectKeyState(int vk, bool held)
 {
-    engine::hooks::InputState().InjectKeyState(vk, held);
+    Engine().InputState().InjectKeyState(vk, held);
 }
 void SetMouseOver(bool over)
 {
-    engine::hooks::InputState().SetMouseOver(over);
+    Engine().InputState().SetMouseOver(over);
 }
 
 bool PushWindowEvent(Uint8 windowEvent)
 {
-    SDL_Window* window = engine::hooks::Window();
+    SDL_Window* window = Engine().Window();
     if (!window)
         return false;
     SDL_Event ev;
@@ -138,7 +140,7 @@ bool PushWindowEvent(Uint8 windowEvent)
 
 bool PushKey(SDL_Scancode scancode, bool down, Uint16 mod, bool repeat)
 {
-    SDL_Window* window = engine::hooks::Window();
+    SDL_Window* window = Engine().Window();
     SDL_Event ev;
     std::memset(&ev, 0, sizeof(ev));
     ev.type = down ? SDL_KEYDOWN : SDL_KEYUP;
@@ -153,7 +155,7 @@ bool PushKey(SDL_Scancode scancode, bool down, Uint16 mod, bool repeat)
 
 bool PushText(const char* utf8)
 {
-    SDL_Window* window = engine::hooks::Window();
+    SDL_Window* window = Engine().Window();
     SDL_Event ev;
     std::memset(&ev, 0, sizeof(ev));
     ev.type = SDL_TEXTINPUT;
@@ -164,37 +166,45 @@ bool PushText(const char* utf8)
 
 void SetOsKeyboard(engine::COsKeyboard* keyboard)
 {
-    engine::hooks::SetOsKeyboard(keyboard);
+    Engine().SetKeyboard(keyboard);
 }
 bool HookKeyDown(int vk)
 {
-    return engine::hooks::HookKeyDown(vk);
+    return Engine().SimulateHookKeyDown(vk);
+}
+
+CRecordingOs& Os()
+{
+    // Never destroyed: a box or link may still come while the process exits.
+    static CRecordingOs* twin = new CRecordingOs;
+    SetOsServices(twin);
+    return *twin;
 }
 
 void SetDesktopSize(int width, int height)
 {
-    os::SetDesktopSizeOverride(width, height);
+    Os().SetDesktopSize(width, height);
 }
 void SetMessageBoxSink(std::function<void(const os::SMessageBoxRecord&)> sink)
 {
-    os::SetMessageBoxSink(std::move(sink));
+    Os().SetMessageBoxSink(std::move(sink));
 }
 void SetProgramFolder(const std::string& folder)
 {
-    files::SetProgramFolderOverride(folder);
+    Os().SetProgramFolder(folder);
 }
 void SetShellOpenRecorder(std::function<void(const std::vector<std::string>& argv)> recorder)
 {
-    os::SetShellOpenRecorder(std::move(recorder));
+    Os().SetShellOpenRecorder(std::move(recorder));
 }
 void SetAudioBackend(audio::EAudioBackend backend)
 {
-    audio::SetBackendForTests(backend);
+    Os().SetAudioBackend(backend);
 }
 
 const DWORD* FramebufferPixels(int* width, int* height)
 {
-    const render::CFramebuffer* fb = engine::hooks::Framebuffer();
+    const render::CFramebuffer* fb = Engine().Framebuffer();
     if (width)
         *width = fb ? fb->Width() : 0;
     if (height)
@@ -211,33 +221,41 @@ bool CopyFramebuffer(std::vector<DWORD>& out, int& width, int& height)
     return true;
 }
 
+input::CInputState& InputState()
+{
+    return Engine().InputState();
+}
+int EngineReferences()
+{
+    return Engine().References();
+}
 int LoopDepth()
 {
-    return engine::hooks::LoopDepth();
+    return Engine().LoopDepth();
 }
 int MinimizeRequests()
 {
-    return engine::hooks::MinimizeRequests();
+    return Engine().MinimizeRequests();
 }
 bool WinTabPending()
 {
-    return engine::hooks::WinTabPending();
+    return Engine().Switcher().WinTabPending();
 }
 double ReturnDeadline()
 {
-    return engine::hooks::ReturnDeadline();
+    return Engine().Switcher().ReturnDeadline();
 }
 bool IsEngineActive()
 {
-    return engine::hooks::IsActive();
+    return Engine().IsActive();
 }
 bool IsCursorHidden()
 {
-    return engine::hooks::IsCursorHidden();
+    return Engine().IsCursorHidden();
 }
 SDL_Window* Window()
 {
-    return engine::hooks::Window();
+    return Engine().Window();
 }
 
 void ResetAll()
@@ -247,11 +265,8 @@ void ResetAll()
     QuitAfterFrames(0);
     SetLoopTurnHook(nullptr);
     SetOsKeyboard(nullptr);
-    SetDesktopSize(0, 0);
-    SetMessageBoxSink(nullptr);
-    SetProgramFolder("");
-    SetShellOpenRecorder(nullptr);
-    SetAudioBackend(audio::BACKEND_SDL);
+    Os().Reset();
+    SetOsServices(nullptr);
 }
 } // namespace test
 } // namespace platform

@@ -11,9 +11,14 @@
 #include "Platform/Engine/HGE.h"
 #include "Platform/Engine/OsKeyboard.h"
 #include "Platform/Os/MessageBox.h"
+#include "Platform/Test/RecordingOs.h"
 
 namespace platform
 {
+namespace input
+{
+class CInputState;
+}
 namespace test
 {
 // ---- clock ----
@@ -52,6 +57,9 @@ void SetOsKeyboard(engine::COsKeyboard* keyboard); // null: the native one
 bool HookKeyDown(int vk);                          // as the OS keyboard hook would see it
 
 // ---- OS stand-ins ----
+// The recording twin of the OS services (RecordingOs.h), installed on first use;
+// the calls below set it.
+CRecordingOs& Os();
 void SetDesktopSize(int width, int height); // (0, 0) clears
 void SetMessageBoxSink(std::function<void(const os::SMessageBoxRecord&)> sink);
 void SetProgramFolder(const std::string& folder); // "" clears
@@ -63,6 +71,8 @@ const DWORD* FramebufferPixels(int* width, int* height); // null before System_I
 bool CopyFramebuffer(std::vector<DWORD>& out, int& width, int& height);
 
 // ---- engine inspection ----
+input::CInputState& InputState(); // the engine's input, for held keys and the pointer
+int EngineReferences();           // hgeCreate references not yet released
 int LoopDepth();
 int MinimizeRequests();
 bool WinTabPending();

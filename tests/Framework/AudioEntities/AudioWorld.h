@@ -4,6 +4,7 @@
 // and WAV files written into a private folder. Teardown runs in the engine's
 // order: entities first (they silence their tracks), then the tracks.
 #include <gtest/gtest.h>
+#include "Platform/Test/TestApi.h"
 
 #include "Common/WavFile.h"
 #include <sndfile.h>
@@ -41,7 +42,7 @@ class CAudioWorld
                 else
                     platform::logging::ToStderr(source, line);
             });
-        platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
+        platform::test::SetAudioBackend(platform::audio::BACKEND_MEMORY);
         m_baseEntities = ZelvoFramework::CCountBase::s_instanceCount;
         m_baseTracks = ZelvoFramework::CTrack::s_instanceCount;
         m_engine.reset(new ZelvoFramework::CEngine());
@@ -63,7 +64,7 @@ class CAudioWorld
         g_engine = nullptr;
         EXPECT_EQ(m_baseEntities, ZelvoFramework::CCountBase::s_instanceCount);
         EXPECT_EQ(m_baseTracks, ZelvoFramework::CTrack::s_instanceCount);
-        platform::audio::SetBackendForTests(m_savedBackend);
+        platform::test::SetAudioBackend(m_savedBackend);
         platform::logging::SetSink(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);

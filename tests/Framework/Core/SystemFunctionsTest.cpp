@@ -1,4 +1,5 @@
 #include "Framework/Core/SystemFunctions.h"
+#include "Platform/Test/TestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -20,14 +21,14 @@ class SystemFunctionsTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        platform::files::SetProgramFolderOverride(m_game);
+        platform::test::SetProgramFolder(m_game);
         std::filesystem::create_directories(m_documents);
         WriteFileBytes(m_game + "data/Readme.txt", "first");
     }
     void TearDown() override
     {
-        platform::files::SetProgramFolderOverride("");
-        platform::os::SetDesktopSizeOverride(0, 0);
+        platform::test::SetProgramFolder("");
+        platform::test::SetDesktopSize(0, 0);
         platform::files::InvalidateCache();
     }
 
@@ -123,20 +124,20 @@ TEST_F(SystemFunctionsTest, WallpaperPicksTheFileForTheDesktop)
     engine.m_saveFolder = m_folder / "save/";
     const std::string copy = m_folder / "save/Wallpaper/wall-1280x800.bmp";
 
-    platform::os::SetDesktopSizeOverride(1920, 1080);
+    platform::test::SetDesktopSize(1920, 1080);
     SetSystemWallpaper("data\\wall");
     EXPECT_EQ(ReadFileBytes(copy), "wide");
     EXPECT_EQ(RegistryValue("Wallpaper"), copy);
     EXPECT_EQ(ReadFileBytes(m_folder / "Pictures/wall-1280x800.bmp"), "the player's own");
 
     // No picture for this shape: nothing changes.
-    platform::os::SetDesktopSizeOverride(1280, 960);
+    platform::test::SetDesktopSize(1280, 960);
     SetSystemWallpaper("data\\wall");
     EXPECT_EQ(RegistryValue("Wallpaper"), copy);
     g_engine = nullptr;
 
     // Without the game's folder there is nowhere of its own to put it.
-    platform::os::SetDesktopSizeOverride(1024, 768);
+    platform::test::SetDesktopSize(1024, 768);
     SetSystemWallpaper("data\\wall");
     EXPECT_EQ(RegistryValue("Wallpaper"), copy);
 }

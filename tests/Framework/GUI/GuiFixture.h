@@ -4,10 +4,10 @@
 // controls read it), button and key edges to the engine's input, and each
 // frame starts by clearing the previous frame's edges.
 #include <string>
+#include "Platform/Test/TestApi.h"
 #include <vector>
 
 #include "Framework/Entities/EntityFixture.h"
-#include "Platform/Engine/EngineTestHooks.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Input/InputState.h"
 
@@ -29,7 +29,7 @@ class GuiFixture : public EntityFixture
         EntityFixture::TearDown();
     }
 
-    static platform::input::CInputState& Input() { return platform::engine::hooks::InputState(); }
+    static platform::input::CInputState& Input() { return platform::test::InputState(); }
 
     // The previous frame's edges go; the mouse is at (x, y) for this frame.
     void NewFrame(float x, float y)

@@ -2,6 +2,7 @@
 // the audio helpers on the memory device, the texture lookup with its ".dds"
 // fallback and the script log rows.
 #include <cmath>
+#include "Platform/Test/TestApi.h"
 #include <limits>
 #include <memory>
 
@@ -186,7 +187,7 @@ TEST_F(GlobalAudioTest, RestartMusicStartsAtOnceAndTakesOverWithAFade)
 TEST(GlobalAudioNoDevice, HelpersDoNothing)
 {
     const platform::audio::EAudioBackend saved = platform::audio::GetBackend();
-    platform::audio::SetBackendForTests(platform::audio::BACKEND_NONE);
+    platform::test::SetAudioBackend(platform::audio::BACKEND_NONE);
     {
         AudioManager audio;
         EXPECT_FALSE(audio.OpenDevice());
@@ -195,7 +196,7 @@ TEST(GlobalAudioNoDevice, HelpersDoNothing)
         EXPECT_EQ(GetCurrentMusicDuration(&audio), 0.0f);
         EXPECT_EQ(audio.GetCurrentMusic(), nullptr);
     }
-    platform::audio::SetBackendForTests(saved);
+    platform::test::SetAudioBackend(saved);
 }
 
 class GlobalTextureTest : public restest::CResourceTest

@@ -1,4 +1,5 @@
 #include "MediaFixture.h"
+#include "Platform/Test/TestApi.h"
 
 #include <cmath>
 #include <limits>
@@ -13,7 +14,7 @@ namespace
 TEST(AudioManagerNoDevice, EveryOperationIsSafeAndCreatesNothing)
 {
     const platform::audio::EAudioBackend saved = platform::audio::GetBackend();
-    platform::audio::SetBackendForTests(platform::audio::BACKEND_NONE);
+    platform::test::SetAudioBackend(platform::audio::BACKEND_NONE);
     const int base = CTrack::s_instanceCount;
     {
         AudioManager audio;
@@ -43,7 +44,7 @@ TEST(AudioManagerNoDevice, EveryOperationIsSafeAndCreatesNothing)
         EXPECT_EQ(audio.GetCurrentMusic(), nullptr);
     }
     EXPECT_EQ(CTrack::s_instanceCount, base);
-    platform::audio::SetBackendForTests(saved);
+    platform::test::SetAudioBackend(saved);
 }
 
 TEST(TrackVolume, ClampsIntoItsRange)
@@ -291,7 +292,7 @@ TEST_F(AudioManagerTest, TracksOutliveAFailedReopenAndAreStillFreed)
     const std::string file = WriteConstantWav("s.wav", 0.5f, 4000);
     ASSERT_TRUE(m_audio->CreateSound("s", file.c_str(), 0.999f));
     ASSERT_TRUE(m_audio->CreateMusic("m", file.c_str(), 0.999f));
-    platform::audio::SetBackendForTests(platform::audio::BACKEND_NONE);
+    platform::test::SetAudioBackend(platform::audio::BACKEND_NONE);
     EXPECT_FALSE(m_audio->OpenDevice());
     EXPECT_EQ(m_audio->GetSound("s"), nullptr);
     EXPECT_NE(m_audio->FindSoundTrack("s"), nullptr);

@@ -4,6 +4,7 @@
 // Each test gets a private folder for the WAV files it writes (32-bit float, so
 // constant signals come out of the mix as value x volume).
 #include "Framework/Media/AudioManager.h"
+#include "Platform/Test/TestApi.h"
 #include "Platform/Audio/Audio.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,7 @@ class MediaFixture : public ::testing::Test
                 else
                     platform::logging::ToStderr(source, line);
             });
-        platform::audio::SetBackendForTests(platform::audio::BACKEND_MEMORY);
+        platform::test::SetAudioBackend(platform::audio::BACKEND_MEMORY);
         m_baseTracks = ZelvoFramework::CTrack::s_instanceCount;
         m_audio.reset(new AudioManager());
         ASSERT_TRUE(m_audio->OpenDevice());
@@ -47,7 +48,7 @@ class MediaFixture : public ::testing::Test
     {
         m_audio.reset();
         EXPECT_EQ(ZelvoFramework::CTrack::s_instanceCount, m_baseTracks);
-        platform::audio::SetBackendForTests(m_savedBackend);
+        platform::test::SetAudioBackend(m_savedBackend);
         platform::logging::SetSink(nullptr);
         std::error_code ignored;
         std::filesystem::remove_all(m_dir, ignored);

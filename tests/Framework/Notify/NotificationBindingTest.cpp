@@ -2,6 +2,7 @@
 // observers, notifications kept by scripts, failures reported per delivery,
 // and the three desktop functions reached from a script.
 #include <filesystem>
+#include "Platform/Test/TestApi.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -146,7 +147,7 @@ TEST_F(NotificationBindingTest, DesktopGlobalsReachTheDesktopFunctions)
     std::filesystem::create_directories(m_temp / "Documents");
     WriteFileBytes(game + "data/Readme.txt", "readme");
     WriteFileBytes(game + "data/Saver.scr", "saver");
-    platform::files::SetProgramFolderOverride(game);
+    platform::test::SetProgramFolder(game);
     platform::files::InvalidateCache();
 
     Run("assert(type(SetSystemWallpaper) == 'function')\n"
@@ -159,6 +160,6 @@ TEST_F(NotificationBindingTest, DesktopGlobalsReachTheDesktopFunctions)
     key.GetString("SCRNSAVE.EXE", saver);
     EXPECT_FALSE(saver.empty());
 
-    platform::files::SetProgramFolderOverride("");
+    platform::test::SetProgramFolder("");
     platform::files::InvalidateCache();
 }

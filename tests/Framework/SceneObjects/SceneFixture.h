@@ -32,7 +32,6 @@ extern "C"
 #include "Framework/Entities/EntityManager.h"
 #include "Base/Registrations.h"
 #include "Framework/Script/ScriptManager.h"
-#include "Platform/Engine/EngineTestHooks.h"
 #include "Platform/Engine/HGE.h"
 #include "Platform/Input/InputState.h"
 #include "Platform/Test/TestApi.h"
@@ -148,7 +147,7 @@ class SceneFixture : public ::testing::Test
         m_manager->Update(0);
     }
 
-    static platform::input::CInputState& Input() { return platform::engine::hooks::InputState(); }
+    static platform::input::CInputState& Input() { return platform::test::InputState(); }
 
     // The previous frame's edges go; the mouse is at (x, y) for this frame.
     void NewFrame(float x, float y)

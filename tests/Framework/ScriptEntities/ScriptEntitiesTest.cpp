@@ -21,7 +21,6 @@
 #include "Framework/Entities/SpriteEntity.h"
 #include "Framework/Entities/SpriteExEntity.h"
 #include "Framework/Resources/ResourceTestSupport.h"
-#include "Platform/Engine/EngineTestHooks.h"
 #include "Platform/Hge/Animation.h"
 #include "Platform/Hge/ParticleSystem.h"
 #include "Platform/Hge/ResourceManager.h"
@@ -49,7 +48,7 @@ class ScriptEntitiesTest : public EntityFixture
         if (m_hge)
             m_hge->Release();
     }
-    static platform::input::CInputState& Input() { return platform::engine::hooks::InputState(); }
+    static platform::input::CInputState& Input() { return platform::test::InputState(); }
 
     HGE* m_hge = nullptr;
     CTempFolder m_temp;

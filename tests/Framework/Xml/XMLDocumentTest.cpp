@@ -1,4 +1,5 @@
 #include "Framework/Script/XMLDocument.h"
+#include "Platform/Test/TestApi.h"
 
 #include <filesystem>
 #include <functional>
@@ -188,7 +189,7 @@ TEST(XmlElement, TreesAreFreedAndCyclesRefused)
 class XmlFiles : public ::testing::Test
 {
   protected:
-    void TearDown() override { platform::files::SetProgramFolderOverride(""); }
+    void TearDown() override { platform::test::SetProgramFolder(""); }
 
     // Root "Players" with the shapes a profile list and a state file use.
     static void BuildSample(XMLDocument& document)
@@ -245,7 +246,7 @@ TEST_F(XmlFiles, SaveWritesTheTextFormWithCrLf)
 
 TEST_F(XmlFiles, RelativeSavePathStartsAtTheProgramFolder)
 {
-    platform::files::SetProgramFolderOverride(m_temp.Path());
+    platform::test::SetProgramFolder(m_temp.Path());
     XMLDocument document("GameState");
     ASSERT_TRUE(document.Save("data\\save\\Kit_state.xml"));
     EXPECT_EQ("<GameState/>", ReadFileBytes(m_temp / "data/save/Kit_state.xml"));

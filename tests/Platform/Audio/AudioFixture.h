@@ -3,6 +3,7 @@
 // libsndfile (32-bit float, so the samples read back exactly), a memory device and a
 // recorder of the layer's log lines.
 #include "Platform/Audio/Audio.h"
+#include "Platform/Test/TestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,13 @@ class AudioFixture : public ::testing::Test
                 else
                     platform::logging::ToStderr(source, line);
             });
-        SetBackendForTests(BACKEND_MEMORY);
+        platform::test::SetAudioBackend(BACKEND_MEMORY);
     }
 
     void TearDown() override
     {
         platform::logging::SetSink(nullptr);
-        SetBackendForTests(BACKEND_SDL);
+        platform::test::SetAudioBackend(BACKEND_SDL);
         std::string cmd = "rm -rf '" + m_dir + "'";
         (void)std::system(cmd.c_str());
     }

@@ -1,5 +1,6 @@
 // Backends, opening of sources and sounds, bad input, and use from several threads.
 #include "AudioFixture.h"
+#include "Platform/Test/TestApi.h"
 
 #include <SDL.h>
 
@@ -20,7 +21,7 @@ class DeviceTest : public AudioFixture
 
 TEST_F(DeviceTest, NoneBackendOpensNothingAndEveryCallIsHarmless)
 {
-    SetBackendForTests(BACKEND_NONE);
+    platform::test::SetAudioBackend(BACKEND_NONE);
     AudioDevicePtr device = AdrOpenDevice("", "global=false");
     EXPECT_FALSE(device);
 
@@ -35,7 +36,7 @@ TEST_F(DeviceTest, NoneBackendOpensNothingAndEveryCallIsHarmless)
 
 TEST_F(DeviceTest, DeviceNamesSelectTheBackend)
 {
-    SetBackendForTests(BACKEND_NONE);
+    platform::test::SetAudioBackend(BACKEND_NONE);
     AudioDevicePtr memory = AdrOpenDevice("memory", "");
     ASSERT_TRUE(memory);
     EXPECT_STREQ(memory->getName(), "memory");
@@ -43,7 +44,7 @@ TEST_F(DeviceTest, DeviceNamesSelectTheBackend)
     EXPECT_FALSE(AdrOpenDevice("null"));
     EXPECT_FALSE(AdrOpenDevice("no-such-device"));
 
-    SetBackendForTests(BACKEND_MEMORY);
+    platform::test::SetAudioBackend(BACKEND_MEMORY);
     EXPECT_TRUE(AdrOpenDevice("autodetect"));
     EXPECT_TRUE(AdrOpenDevice(nullptr, nullptr));
 }
@@ -262,7 +263,7 @@ TEST_F(DeviceTest, SdlDeviceOpensAndPlaysOnTheDummyDriver)
     const char* driver = std::getenv("SDL_AUDIODRIVER");
     if (!driver || std::string(driver) != "dummy")
         GTEST_SKIP() << "needs SDL_AUDIODRIVER=dummy";
-    SetBackendForTests(BACKEND_SDL);
+    platform::test::SetAudioBackend(BACKEND_SDL);
     AudioDevicePtr device = AdrOpenDevice("", "global=false");
     if (!device)
         GTEST_SKIP() << "SDL audio did not open";

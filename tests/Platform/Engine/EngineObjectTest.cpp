@@ -1,9 +1,9 @@
 // The engine object: creation and release, states, the text log, random numbers.
 #include <climits>
+#include "Platform/Test/TestApi.h"
 #include <set>
 
 #include "EngineTestSupport.h"
-#include "Platform/Engine/EngineTestHooks.h"
 #include "Platform/Engine/Random.h"
 #include "Platform/Log/Log.h"
 
@@ -24,7 +24,7 @@ TEST(EngineObject, OnlyTheKnownVersionGivesTheOneObjectAndAReference)
     HGE* b = hgeCreate(HGE_VERSION);
     ASSERT_NE(nullptr, a);
     EXPECT_EQ(a, b);
-    EXPECT_EQ(2, platform::engine::hooks::References());
+    EXPECT_EQ(2, platform::test::EngineReferences());
     b->Release();
     a->System_SetState(HGE_FPS, 300);
     EXPECT_EQ(300, a->System_GetState(HGE_FPS)); // still alive with one reference

@@ -1,4 +1,5 @@
 #include "Platform/Files/FileSystem.h"
+#include "Platform/Test/TestApi.h"
 
 #include "TempFolder.h"
 
@@ -358,11 +359,11 @@ TEST_F(FileSystemTest, ProgramFolder)
     std::string path(exe, static_cast<size_t>(n));
     EXPECT_EQ(ProgramFolder(), path.substr(0, path.rfind('/') + 1));
 
-    SetProgramFolderOverride("/opt/game");
+    platform::test::SetProgramFolder("/opt/game");
     EXPECT_EQ(ProgramFolder(), "/opt/game/");
-    SetProgramFolderOverride("/opt\\other/");
+    platform::test::SetProgramFolder("/opt\\other/");
     EXPECT_EQ(ProgramFolder(), "/opt/other/");
-    SetProgramFolderOverride("");
+    platform::test::SetProgramFolder("");
     EXPECT_EQ(ProgramFolder(), path.substr(0, path.rfind('/') + 1));
 }
 

@@ -1,4 +1,5 @@
 #include "Platform/Os/Cursors.h"
+#include "Platform/Test/TestApi.h"
 
 #include <SDL.h>
 
@@ -142,12 +143,12 @@ TEST(Cursors, GlassHotSpotIsTheLensAndTheIconIsAWindowIcon)
 
 TEST(Desktop, OverrideWinsAndClearingFallsBackToTheDisplay)
 {
-    SetDesktopSizeOverride(1280, 800);
+    platform::test::SetDesktopSize(1280, 800);
     int w = 0, h = 0;
     ASSERT_TRUE(GetDesktopSize(w, h));
     EXPECT_EQ(w, 1280);
     EXPECT_EQ(h, 800);
-    SetDesktopSizeOverride(0, 0);
+    platform::test::SetDesktopSize(0, 0);
     ASSERT_TRUE(GetDesktopSize(w, h)) << "video is started on demand";
     EXPECT_EQ(w, 1024) << "the headless drivers' desktop";
     EXPECT_EQ(h, 768);

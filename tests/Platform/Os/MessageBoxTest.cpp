@@ -1,4 +1,5 @@
 #include "Platform/Os/MessageBox.h"
+#include "Platform/Test/TestApi.h"
 
 #include <gtest/gtest.h>
 
@@ -9,11 +10,11 @@ using namespace platform::os;
 TEST(MessageBox, SinkRecordsEveryBoxInOrderAndReturnsAtOnce)
 {
     std::vector<SMessageBoxRecord> records;
-    SetMessageBoxSink([&](const SMessageBoxRecord& r) { records.push_back(r); });
+    platform::test::SetMessageBoxSink([&](const SMessageBoxRecord& r) { records.push_back(r); });
     HWND window = reinterpret_cast<HWND>(&records);
     EXPECT_EQ(ShowMessageBox(nullptr, "Warning", "Sound Card not detected.", MB_ICON_WARNING), 1);
     EXPECT_EQ(ShowMessageBox(window, "Storage path error", "Caf\xE9", MB_ICON_ERROR), 1);
-    SetMessageBoxSink(nullptr);
+    platform::test::SetMessageBoxSink(nullptr);
 
     ASSERT_EQ(records.size(), 2u);
     EXPECT_EQ(records[0].caption, "Warning");
@@ -28,7 +29,7 @@ TEST(MessageBox, SinkRecordsEveryBoxInOrderAndReturnsAtOnce)
 
 TEST(MessageBox, HeadlessBoxGoesToStderrInUtf8)
 {
-    SetMessageBoxSink(nullptr);
+    platform::test::SetMessageBoxSink(nullptr);
     testing::internal::CaptureStderr();
     const int result =
         ShowMessageBox(nullptr, "Warning", "Sound Card not detected. The game will continue without audio.",

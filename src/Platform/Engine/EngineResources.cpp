@@ -1,9 +1,9 @@
-// CEngineCore's loader and resource packs.
-#include "Platform/Engine/EngineCore.h"
+#include "Platform/Engine/EngineResources.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "Platform/Files/EngineMutex.h"
@@ -13,9 +13,7 @@ namespace platform
 {
 namespace engine
 {
-// ---- resources ------------------------------------------------------------
-
-bool CEngineCore::LoadResourceData(const char* name, std::vector<unsigned char>& out)
+bool CEngineResources::LoadData(const char* name, std::vector<unsigned char>& out)
 {
     if (!name || !*name)
         return false;
@@ -23,23 +21,21 @@ bool CEngineCore::LoadResourceData(const char* name, std::vector<unsigned char>&
     return files::LoadResource(name, out, &m_packs);
 }
 
-void* CEngineCore::Resource_Load(const char* filename, DWORD* size)
+void* CEngineResources::Load(const char* filename, DWORD* size)
 {
     if (size)
         *size = 0;
-    if (!Alive())
-        return nullptr;
     std::vector<unsigned char> data;
-    if (!LoadResourceData(filename, data))
+    if (!LoadData(filename, data))
     {
-        System_Log("Can't load resource: %s", filename ? filename : "(null)");
+        m_log.WriteLine(std::string("Can't load resource: ") + (filename ? filename : "(null)"));
         return nullptr;
     }
     // One byte more, zero: text parsers may treat the block as a string.
     unsigned char* block = static_cast<unsigned char*>(std::malloc(data.size() + 1));
     if (!block)
     {
-        System_Log("Can't load resource: %s: out of memory", filename);
+        m_log.WriteLine(std::string("Can't load resource: ") + filename + ": out of memory");
         return nullptr;
     }
     if (!data.empty())
@@ -47,20 +43,20 @@ void* CEngineCore::Resource_Load(const char* filename, DWORD* size)
     block[data.size()] = 0;
     {
         std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-        m_resources.insert(block);
+        m_blocks.insert(block);
     }
     if (size)
         *size = DWORD(data.size());
     return block;
 }
 
-void CEngineCore::Resource_Free(void* res)
+void CEngineResources::Free(void* res)
 {
     if (!res)
         return;
     {
         std::lock_guard<std::recursive_mutex> lock(EngineMutex());
-        if (m_resources.erase(res) == 0)
+        if (m_blocks.erase(res) == 0)
         {
             // Not ours (or freed twice): freeing it would corrupt the heap.
             m_log.WriteLine("Resource_Free: unknown block ignored");
@@ -70,9 +66,9 @@ void CEngineCore::Resource_Free(void* res)
     std::free(res);
 }
 
-bool CEngineCore::Resource_AttachPack(const char* filename, const char* password)
+bool CEngineResources::AttachPack(const char* filename, const char* password)
 {
-    if (!Alive() || !filename || !*filename)
+    if (!filename || !*filename)
         return false;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     if (m_packs.Attach(filename, password ? password : ""))
@@ -81,18 +77,16 @@ bool CEngineCore::Resource_AttachPack(const char* filename, const char* password
     return false;
 }
 
-void CEngineCore::Resource_RemovePack(const char* filename)
+void CEngineResources::RemovePack(const char* filename)
 {
-    if (!Alive() || !filename)
+    if (!filename)
         return;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     m_packs.Remove(filename);
 }
 
-void CEngineCore::Resource_RemoveAllPacks()
+void CEngineResources::RemoveAllPacks()
 {
-    if (!Alive())
-        return;
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     m_packs.RemoveAll();
 }
