@@ -7,6 +7,10 @@
 #include <thread>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include "Platform/Render/RenderLog.h"
 #include "Platform/Render/Scale.h"
@@ -51,6 +55,33 @@ bool SurfaceChosen()
 }
 } // namespace
 
+bool CPresenter::WithoutWindowManager(SDL_Window* window)
+{
+#if HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    // A window manager that follows the desktop conventions names its window on the root.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    return status == Success && count == 0;
+#else
+    (void)window;
+    return false;
+#endif
+}
+
 CPresenter::~CPresenter()
 {
     Close();
@@ -81,7 +112,10 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless =
         driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-    const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Made hidden: full screen is switched on before the window shows. Without a
+    // window manager SDL would wait 100 ms for one to answer the switch; then the
+    // window that covers the display is the full screen (see SetWindowed).
+    const Uint32 flags = SDL_WINDOW_HIDDEN;
     // Presentation waits for the display's refresh where there is one, so that a
     // still screen does not burn the processor; SDL's SDL_RENDER_VSYNC hint (also
     // an environment variable) turns it off. Headless drivers have no refresh.
@@ -100,6 +134,7 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
             Close();
             return false;
         }
+        ShowFirst();
         if (!SDL_GetWindowSurface(m_window))
         {
             LogError("cannot use the window's surface: %s", SDL_GetError());
@@ -134,6 +169,7 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
         Close();
         return false;
     }
+    ShowFirst();
     // SDL's SDL_RENDER_VSYNC hint overrides this flag.
     const Uint32 vsyncFlag = headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
     m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
@@ -156,6 +192,22 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     return true;
 }
 
+void CPresenter::ShowFirst()
+{
+    m_ownFullScreen = false;
+    if (!m_windowed)
+    {
+        if (WithoutWindowManager(m_window))
+        {
+            m_ownFullScreen = true;
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+        }
+        else if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            LogError("cannot switch to full screen: %s", SDL_GetError());
+    }
+    SDL_ShowWindow(m_window);
+}
+
 void CPresenter::Close()
 {
     if (m_texture)
@@ -172,6 +224,7 @@ void CPresenter::Close()
     m_lastWidth = m_lastHeight = 0;
     m_showLast = false;
     m_useSurface = false;
+    m_ownFullScreen = false;
     m_scaled.clear();
     m_scratch.clear();
     m_refresh = std::chrono::steady_clock::duration(0);
@@ -193,12 +246,35 @@ void CPresenter::SetWindowed(bool windowed)
         m_windowed = windowed;
         return;
     }
-    if (!windowed && m_windowed)
-        CoverDisplay();
-    if (SDL_SetWindowFullscreen(m_window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (windowed == m_windowed)
     {
-        LogError("cannot switch to %s: %s", windowed ? "a window" : "full screen", SDL_GetError());
+        RePresent();
         return;
+    }
+    if (!windowed && WithoutWindowManager(m_window))
+    {
+        // Nobody would answer SDL's switch: the window covers the display itself.
+        m_ownFullScreen = true;
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        CoverDisplay();
+        m_windowed = false;
+        RePresent();
+        return;
+    }
+    if (windowed && m_ownFullScreen)
+    {
+        m_ownFullScreen = false;
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+    }
+    else
+    {
+        if (!windowed)
+            CoverDisplay();
+        if (SDL_SetWindowFullscreen(m_window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        {
+            LogError("cannot switch to %s: %s", windowed ? "a window" : "full screen", SDL_GetError());
+            return;
+        }
     }
     m_windowed = windowed;
     if (windowed)

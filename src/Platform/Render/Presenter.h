@@ -52,6 +52,8 @@ class CPresenter
   private:
     CLetterbox Box() const;
     void CoverDisplay(); // a window over the whole display, before it goes full screen
+    void ShowFirst();    // full screen as m_windowed says, then shown
+    static bool WithoutWindowManager(SDL_Window* window); // known to run on an X server without one
     bool EnsureTexture(int width, int height);
     void Show(bool withFrame, bool paced = false); // paced: a new frame, held to the refresh
     void ShowOnSurface(bool withFrame, bool paced);
@@ -69,6 +71,7 @@ class CPresenter
     int m_lastWidth = 0, m_lastHeight = 0;
     bool m_showLast = false;
     bool m_useSurface = false;
+    bool m_ownFullScreen = false;           // full screen as a window over the display (no window manager)
     std::vector<DWORD> m_scaled, m_scratch; // surface path: scaling buffers
     // Surface path with vsync asked for: the surface cannot wait for the display,
     // so frames are held to its refresh interval.
