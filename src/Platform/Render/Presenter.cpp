@@ -2,11 +2,18 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <thread>
 
 #include <SDL.h>
+#include <SDL_syswm.h>
+#if HAVE_X11
+#include <X11/Xlib.h>
+#endif
 
 #include "Platform/Render/RenderLog.h"
+#include "Platform/Render/Scale.h"
 
 namespace platform
 {
@@ -31,6 +38,48 @@ CLetterbox CLetterbox::Fit(int winW, int winH, int logW, int logH)
     box.x = (winW - box.w) / 2;
     box.y = (winH - box.h) / 2;
     return box;
+}
+
+namespace
+{
+// HOLLOWMERE_PRESENT: "surface" (the default) or "renderer".
+bool SurfaceChosen()
+{
+    const char* choice = std::getenv("HOLLOWMERE_PRESENT");
+    if (!choice || !*choice || std::strcmp(choice, "surface") == 0)
+        return true;
+    if (std::strcmp(choice, "renderer") == 0)
+        return false;
+    LogWarning("HOLLOWMERE_PRESENT=%s is neither \"surface\" nor \"renderer\"; using the surface", choice);
+    return true;
+}
+} // namespace
+
+bool CPresenter::WithoutWindowManager(SDL_Window* window)
+{
+#if HAVE_X11
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11)
+        return false;
+    Display* display = info.info.x11.display;
+    // A window manager that follows the desktop conventions names its window on the root.
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", True);
+    if (check == None)
+        return true;
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    const int status = XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                                          AnyPropertyType, &type, &format, &count, &after, &data);
+    if (data)
+        XFree(data);
+    return status == Success && count == 0;
+#else
+    (void)window;
+    return false;
+#endif
 }
 
 CPresenter::~CPresenter()
@@ -63,7 +112,51 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool headless =
         driver && (std::strcmp(driver, "dummy") == 0 || std::strcmp(driver, "offscreen") == 0);
-    const Uint32 flags = SDL_WINDOW_SHOWN | (windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    // Made hidden: full screen is switched on before the window shows. Without a
+    // window manager SDL would wait 100 ms for one to answer the switch; then the
+    // window that covers the display is the full screen (see SetWindowed).
+    const Uint32 flags = SDL_WINDOW_HIDDEN;
+    // Presentation waits for the display's refresh where there is one, so that a
+    // still screen does not burn the processor; SDL's SDL_RENDER_VSYNC hint (also
+    // an environment variable) turns it off. Headless drivers have no refresh.
+    const bool vsync = !headless && SDL_GetHintBoolean(SDL_HINT_RENDER_VSYNC, SDL_TRUE);
+    m_useSurface = SurfaceChosen();
+    if (m_useSurface)
+    {
+        // The window's surface straight through X shared memory: left to itself SDL
+        // would back the surface with its OpenGL renderer, loading the GL stack for
+        // one copy a frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h, flags);
+        if (!m_window)
+        {
+            LogError("cannot create the window: %s", SDL_GetError());
+            Close();
+            return false;
+        }
+        ShowFirst();
+        if (!SDL_GetWindowSurface(m_window))
+        {
+            LogError("cannot use the window's surface: %s", SDL_GetError());
+            Close();
+            return false;
+        }
+        m_refresh = std::chrono::steady_clock::duration(0);
+        if (vsync)
+        {
+            // The surface cannot wait for the display: frames are held to its
+            // refresh interval instead (60 Hz where the display does not say).
+            SDL_DisplayMode mode;
+            int hz = 60;
+            if (SDL_GetWindowDisplayMode(m_window, &mode) == 0 && mode.refresh_rate > 0)
+                hz = mode.refresh_rate;
+            m_refresh = std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                std::chrono::duration<double>(1.0 / hz));
+            m_nextRefresh = std::chrono::steady_clock::now();
+        }
+        PresentBlack();
+        return true;
+    }
     // Made for OpenGL at once: the renderer would otherwise make the window again.
     if (!headless)
         m_window = SDL_CreateWindow(titleUtf8.c_str(), bounds.x, bounds.y, bounds.w, bounds.h,
@@ -76,13 +169,12 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
         Close();
         return false;
     }
-    // Presentation waits for the display's refresh where there is one, so that a
-    // still screen does not burn the processor; SDL's SDL_RENDER_VSYNC hint (also
-    // an environment variable) overrides this flag. Headless drivers have no refresh.
-    const Uint32 vsync = headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
-    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    ShowFirst();
+    // SDL's SDL_RENDER_VSYNC hint overrides this flag.
+    const Uint32 vsyncFlag = headless ? 0 : SDL_RENDERER_PRESENTVSYNC;
+    m_renderer = SDL_CreateRenderer(m_window, -1, SDL_RENDERER_ACCELERATED | vsyncFlag);
     if (!m_renderer)
-        m_renderer = SDL_CreateRenderer(m_window, -1, vsync);
+        m_renderer = SDL_CreateRenderer(m_window, -1, vsyncFlag);
     if (!m_renderer)
     {
         LogError("cannot create a renderer: %s", SDL_GetError());
@@ -100,6 +192,22 @@ bool CPresenter::Open(const std::string& titleUtf8, int width, int height, bool 
     return true;
 }
 
+void CPresenter::ShowFirst()
+{
+    m_ownFullScreen = false;
+    if (!m_windowed)
+    {
+        if (WithoutWindowManager(m_window))
+        {
+            m_ownFullScreen = true;
+            SDL_SetWindowBordered(m_window, SDL_FALSE);
+        }
+        else if (SDL_SetWindowFullscreen(m_window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+            LogError("cannot switch to full screen: %s", SDL_GetError());
+    }
+    SDL_ShowWindow(m_window);
+}
+
 void CPresenter::Close()
 {
     if (m_texture)
@@ -115,6 +223,11 @@ void CPresenter::Close()
     m_last.clear();
     m_lastWidth = m_lastHeight = 0;
     m_showLast = false;
+    m_useSurface = false;
+    m_ownFullScreen = false;
+    m_scaled.clear();
+    m_scratch.clear();
+    m_refresh = std::chrono::steady_clock::duration(0);
     if (m_videoInit)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
     m_videoInit = false;
@@ -133,12 +246,35 @@ void CPresenter::SetWindowed(bool windowed)
         m_windowed = windowed;
         return;
     }
-    if (!windowed && m_windowed)
-        CoverDisplay();
-    if (SDL_SetWindowFullscreen(m_window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (windowed == m_windowed)
     {
-        LogError("cannot switch to %s: %s", windowed ? "a window" : "full screen", SDL_GetError());
+        RePresent();
         return;
+    }
+    if (!windowed && WithoutWindowManager(m_window))
+    {
+        // Nobody would answer SDL's switch: the window covers the display itself.
+        m_ownFullScreen = true;
+        SDL_SetWindowBordered(m_window, SDL_FALSE);
+        CoverDisplay();
+        m_windowed = false;
+        RePresent();
+        return;
+    }
+    if (windowed && m_ownFullScreen)
+    {
+        m_ownFullScreen = false;
+        SDL_SetWindowBordered(m_window, SDL_TRUE);
+    }
+    else
+    {
+        if (!windowed)
+            CoverDisplay();
+        if (SDL_SetWindowFullscreen(m_window, windowed ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+        {
+            LogError("cannot switch to %s: %s", windowed ? "a window" : "full screen", SDL_GetError());
+            return;
+        }
     }
     m_windowed = windowed;
     if (windowed)
@@ -192,8 +328,87 @@ CLetterbox CPresenter::Box() const
     return CLetterbox::Fit(ww, wh, m_width, m_height);
 }
 
-void CPresenter::Show(bool withFrame)
+void CPresenter::WaitForRefresh()
 {
+    if (m_refresh.count() <= 0)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < m_nextRefresh)
+    {
+        std::this_thread::sleep_until(m_nextRefresh);
+        m_nextRefresh += m_refresh;
+    }
+    else
+        m_nextRefresh = now + m_refresh; // late: out at once
+}
+
+void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
+{
+    const CLetterbox box =
+        withFrame ? CLetterbox::Fit(surface->w, surface->h, m_width, m_height) : CLetterbox();
+    if (box.w <= 0 || box.h <= 0 || m_last.empty())
+    {
+        SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+        return;
+    }
+    // The bands around the picture.
+    const Uint32 black = SDL_MapRGB(surface->format, 0, 0, 0);
+    const SDL_Rect bands[4] = {{0, 0, surface->w, box.y},
+                               {0, box.y + box.h, surface->w, surface->h - box.y - box.h},
+                               {0, box.y, box.x, box.h},
+                               {box.x + box.w, box.y, surface->w - box.x - box.w, box.h}};
+    for (const SDL_Rect& band : bands)
+        if (band.w > 0 && band.h > 0)
+            SDL_FillRect(surface, &band, black);
+
+    if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0)
+        return;
+    const Uint32 format = surface->format->format;
+    Uint8* corner = static_cast<Uint8*>(surface->pixels) + size_t(box.y) * surface->pitch +
+                    size_t(box.x) * surface->format->BytesPerPixel;
+    const bool scaled = box.w != m_lastWidth || box.h != m_lastHeight;
+    if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0)
+        ScaleBilinear(m_last.data(), m_lastWidth, m_lastHeight, m_lastWidth, reinterpret_cast<DWORD*>(corner),
+                      box.w, box.h, surface->pitch / 4, m_scratch);
+    else if (!scaled)
+        SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_last.data(), m_lastWidth * 4, format,
+                          corner, surface->pitch);
+    else
+    {
+        m_scaled.resize(size_t(box.w) * size_t(box.h));
+        ScaleBilinear(m_last.data(), m_lastWidth, m_lastHeight, m_lastWidth, m_scaled.data(), box.w, box.h,
+                      box.w, m_scratch);
+        SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_scaled.data(), box.w * 4, format, corner,
+                          surface->pitch);
+    }
+    if (SDL_MUSTLOCK(surface))
+        SDL_UnlockSurface(surface);
+}
+
+void CPresenter::ShowOnSurface(bool withFrame, bool paced)
+{
+    // Asked for every time: a size change (full screen) makes a new surface.
+    SDL_Surface* surface = SDL_GetWindowSurface(m_window);
+    if (!surface)
+    {
+        LogError("cannot use the window's surface: %s", SDL_GetError());
+        return;
+    }
+    DrawInto(surface, withFrame);
+    if (paced)
+        WaitForRefresh();
+    if (SDL_UpdateWindowSurface(m_window) != 0)
+        LogError("cannot show the frame: %s", SDL_GetError());
+}
+
+void CPresenter::Show(bool withFrame, bool paced)
+{
+    if (m_useSurface)
+    {
+        if (m_window)
+            ShowOnSurface(withFrame, paced);
+        return;
+    }
     if (!m_renderer)
         return;
     SDL_SetRenderDrawColor(m_renderer, 0, 0, 0, 255);
@@ -212,16 +427,17 @@ void CPresenter::Show(bool withFrame)
 
 void CPresenter::Present(const CFramebuffer& frame)
 {
-    if (!m_renderer || frame.Width() <= 0 || frame.Height() <= 0)
+    if (!m_window || frame.Width() <= 0 || frame.Height() <= 0)
         return;
-    if (!EnsureTexture(frame.Width(), frame.Height()))
+    if (!m_useSurface && (!m_renderer || !EnsureTexture(frame.Width(), frame.Height())))
         return;
     m_last.assign(frame.Pixels(), frame.Pixels() + size_t(frame.Width()) * size_t(frame.Height()));
     m_lastWidth = frame.Width();
     m_lastHeight = frame.Height();
     m_showLast = true;
-    SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
-    Show(true);
+    if (!m_useSurface)
+        SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
+    Show(true, true);
 }
 
 void CPresenter::PresentBlack()
@@ -232,6 +448,11 @@ void CPresenter::PresentBlack()
 
 void CPresenter::RePresent()
 {
+    if (m_useSurface)
+    {
+        Show(m_showLast);
+        return;
+    }
     if (!m_renderer)
         return;
     if (m_showLast && EnsureTexture(m_lastWidth, m_lastHeight))

@@ -1,7 +1,10 @@
 #pragma once
-// The SDL window that shows the framebuffer: a streaming texture, scaled and
-// letterboxed to keep the aspect. Full screen is desktop full screen: the display
-// mode never changes.
+// The SDL window that shows the framebuffer, scaled and letterboxed to keep the
+// aspect. Full screen is desktop full screen: the display mode never changes.
+// Two ways to show it: the window's own surface (X shared memory; no OpenGL is
+// loaded, our own scaling), the default, or SDL's renderer with a streaming
+// texture. HOLLOWMERE_PRESENT=renderer (or =surface) chooses.
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 struct SDL_Window;
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Surface;
 
 namespace platform
 {
@@ -35,6 +39,7 @@ class CPresenter
     void Close();
     bool IsOpen() const { return m_window != nullptr; }
     SDL_Window* Window() const { return m_window; }
+    bool UsesSurface() const { return m_useSurface; } // else SDL's renderer
     void SetTitle(const std::string& titleUtf8);
     void SetWindowed(bool windowed); // windowed <-> desktop full screen
     bool IsWindowed() const { return m_windowed; }
@@ -47,8 +52,13 @@ class CPresenter
   private:
     CLetterbox Box() const;
     void CoverDisplay(); // a window over the whole display, before it goes full screen
+    void ShowFirst();    // full screen as m_windowed says, then shown
+    static bool WithoutWindowManager(SDL_Window* window); // known to run on an X server without one
     bool EnsureTexture(int width, int height);
-    void Show(bool withFrame);
+    void Show(bool withFrame, bool paced = false); // paced: a new frame, held to the refresh
+    void ShowOnSurface(bool withFrame, bool paced);
+    void DrawInto(SDL_Surface* surface, bool withFrame);
+    void WaitForRefresh();
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -60,6 +70,13 @@ class CPresenter
     std::vector<DWORD> m_last; // the last frame presented
     int m_lastWidth = 0, m_lastHeight = 0;
     bool m_showLast = false;
+    bool m_useSurface = false;
+    bool m_ownFullScreen = false;           // full screen as a window over the display (no window manager)
+    std::vector<DWORD> m_scaled, m_scratch; // surface path: scaling buffers
+    // Surface path with vsync asked for: the surface cannot wait for the display,
+    // so frames are held to its refresh interval.
+    std::chrono::steady_clock::duration m_refresh{0};
+    std::chrono::steady_clock::time_point m_nextRefresh;
 };
 } // namespace render
 } // namespace platform
