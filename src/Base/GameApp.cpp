@@ -16,6 +16,7 @@
 #include "Platform/Hge/ResourceManager.h"
 #include "Platform/Os/Cursors.h"
 #include "Platform/Os/MessageBox.h"
+#include "Screens/CursorControl.h"
 #include "Screens/MovieScreen.h"
 
 namespace
@@ -68,6 +69,27 @@ void SetUpFonts()
     cache->GetFont("data/Font/numbers.fnt", true);
     cache->GetFont("data/Font/main.fnt", true);
 }
+
+// The application's cursor as the screens see it.
+class CGameAppCursor : public CCursorControl
+{
+  public:
+    void SetCustomCursor(const std::string& name) override
+    {
+        if (m_app)
+            m_app->SetCustomCursor(name);
+    }
+    void SetApp(GameApp* app) { m_app = app; }
+
+  private:
+    GameApp* m_app = nullptr;
+};
+
+CGameAppCursor& AppCursor()
+{
+    static CGameAppCursor cursor;
+    return cursor;
+}
 } // namespace
 
 GameApp::GameApp() : m_pendingCursorDelay(0), m_appState(0)
@@ -79,10 +101,14 @@ GameApp::GameApp() : m_pendingCursorDelay(0), m_appState(0)
     m_title = "Duskfold: Hollowmere - Mossgate";
     m_version = " build 15Apr11";
     m_resourceScript = "data\\Resource\\main.res";
+    AppCursor().SetApp(this);
+    CCursorControl::Set(&AppCursor());
 }
 
 GameApp::~GameApp()
 {
+    CCursorControl::Set(nullptr);
+    AppCursor().SetApp(nullptr);
     // No screen reports to the game manager during the teardown.
     if (CGameManager* manager = CSingleton<CGameManager>::Peek())
         manager->DetachAllScreens();

@@ -4,7 +4,7 @@
 #include <map>
 #include <string>
 
-#include "Base/GameManager/QuestionListener.h"
+#include "Screens/QuestionListener.h"
 #include "Framework/Core/Application.h"
 
 class GameApp : public CApplication, public CQuestionListener, public virtual CRefCounter

@@ -5,7 +5,7 @@
 // hover, and maps the key P to the button name "SelectPlayer".
 #include <string>
 
-#include "Base/GameManager/QuestionListener.h"
+#include "Screens/QuestionListener.h"
 #include "Screens/ScreenEx.h"
 
 class CMenuScreen : public CScreenEx, public CQuestionListener

@@ -5,7 +5,7 @@
 // it and clears its listener (SetListener(nullptr)) before the listener goes.
 #include <string>
 
-#include "Base/GameManager/QuestionListener.h"
+#include "Screens/QuestionListener.h"
 #include "Screens/ScreenEx.h"
 
 class CPauseScreen : public CScreenEx

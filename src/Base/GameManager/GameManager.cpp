@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "Screens/GameSession.h"
 #include "Screens/PlayerRoster.h"
 
 namespace
@@ -50,6 +51,28 @@ class CGameManagerRoster : public CPlayerRoster
   private:
     CGameManager* m_manager;
 };
+
+// The game manager as the level screens see it.
+class CGameManagerSession : public CGameSession
+{
+  public:
+    void SetCurrentScreen(CScreenEx* screen) override { m_manager->SetCurrentScreen(screen); }
+    void SavePlayers() override { m_manager->SavePlayers(); }
+    std::string GetCurrentPlayerName() const override
+    {
+        SPlayer* player = m_manager->GetCurrPlayer();
+        return player ? player->name : std::string();
+    }
+    CGameState* GetCurrentGameState() override
+    {
+        SPlayer* player = m_manager->GetCurrPlayer();
+        return player ? &player->m_gameState : nullptr;
+    }
+    void SetManager(CGameManager* manager) { m_manager = manager; }
+
+  private:
+    CGameManager* m_manager = nullptr;
+};
 } // namespace
 
 CGameManager::CGameManager() : m_currentPlayer(nullptr)
@@ -59,6 +82,9 @@ CGameManager::CGameManager() : m_currentPlayer(nullptr)
     static CGameManagerRoster roster(nullptr);
     roster.SetManager(this);
     CPlayerRoster::Set(&roster);
+    static CGameManagerSession session;
+    session.SetManager(this);
+    CGameSession::Set(&session);
     SetGameTimerProvider([this]() { return &m_timer; });
     RegisterGameManagerScriptClasses();
     RegisterDelayedCallsBinding();
@@ -85,6 +111,7 @@ void Retire(std::list<SPlayer*>& players)
 
 CGameManager::~CGameManager()
 {
+    CGameSession::Set(nullptr);
     SetGameTimerProvider(nullptr);
     CPlayerRoster::Set(nullptr);
     // The profiles are not freed here: their state files must not be written again at exit.

@@ -4,9 +4,8 @@
 #include <utility>
 #include <vector>
 
-#include "Base/GameManager/GameManager.h"
-#include "Base/GameManager/Player.h"
-#include "Base/GameManager/Singleton.h"
+#include "Screens/GameSession.h"
+#include "Screens/Level/GameState.h"
 #include "Framework/Animation/AnimationEffector.h"
 #include "Framework/Animation/SplineKeys.h"
 #include "Framework/Core/Engine.h"
@@ -91,8 +90,8 @@ std::string ResolveLevelPath(const std::string& scenePath)
 CLevelScreen* LoadLevel(const std::string& scenePath)
 {
     CLevelScreen* level = new CLevelScreen(ResolveLevelPath(scenePath));
-    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
-        manager->SetCurrentScreen(level);
+    if (CGameSession* session = CGameSession::Get())
+        session->SetCurrentScreen(level);
     CallLevelScript("LevelLoaded", level);
     return level;
 }
@@ -111,8 +110,8 @@ CLevelScreen::CLevelScreen(const std::string& scenePath)
     m_playField->LoadScene(scenePath);
     m_playField->AttachTo(this);
     m_panel->FillTaskList();
-    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
-        manager->SavePlayers();
+    if (CGameSession* session = CGameSession::Get())
+        session->SavePlayers();
 }
 
 CLevelScreen::~CLevelScreen()
@@ -279,12 +278,12 @@ bool CLevelScreen::HasTask(const CTask& task) const
 
 void CLevelScreen::RemoveTasksActiveStates(const std::string& key)
 {
-    CGameManager* manager = CSingleton<CGameManager>::Peek();
-    SPlayer* player = manager ? manager->GetCurrPlayer() : nullptr;
-    if (!player)
+    CGameSession* session = CGameSession::Get();
+    CGameState* state = session ? session->GetCurrentGameState() : nullptr;
+    if (!state)
         return;
     for (const CTask& task : m_tasks)
-        player->m_gameState.RemoveState(key, GetName() + "(" + task.GetTextSingular() + ")");
+        state->RemoveState(key, GetName() + "(" + task.GetTextSingular() + ")");
 }
 
 // --- Leaving ------------------------------------------------------------------------

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "Base/GameManager/QuestionListener.h"
+#include "Screens/QuestionListener.h"
 #include "Framework/Core/WeakPointer.h"
 #include "Screens/GameScreen.h"
 #include "Screens/Level/PlayField/GameObject.h"

@@ -6,7 +6,7 @@
 
 #include <luabind/luabind.hpp>
 
-#include "Base/GameManager/QuestionListener.h"
+#include "Screens/QuestionListener.h"
 #include "Framework/Script/EntityHolder.h"
 #include "Screens/Registrations.h"
 #include "Framework/Script/ScriptArgumentPush.h"

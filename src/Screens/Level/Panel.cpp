@@ -7,10 +7,9 @@
 #include <utility>
 #include <vector>
 
-#include "Base/GameApp.h"
-#include "Base/GameManager/GameManager.h"
-#include "Base/GameManager/Player.h"
-#include "Base/GameManager/Singleton.h"
+#include "Screens/CursorControl.h"
+#include "Screens/GameSession.h"
+#include "Screens/Level/GameState.h"
 #include "Framework/Animation/Animation.h"
 #include "Framework/Animation/AnimationEffector.h"
 #include "Framework/Animation/AutoRegisterAnimationEffector.h"
@@ -77,10 +76,11 @@ std::string GlobalString(const char* name)
     return value;
 }
 
-SPlayer* CurrentPlayer()
+// The current player's game state, or null without one.
+CGameState* CurrentGameState()
 {
-    CGameManager* manager = CSingleton<CGameManager>::Peek();
-    return manager ? manager->GetCurrPlayer() : nullptr;
+    CGameSession* session = CGameSession::Get();
+    return session ? session->GetCurrentGameState() : nullptr;
 }
 
 // One widget's timed change on one track, from its current value.
@@ -106,8 +106,8 @@ CPanel::CPanel(CLevelScreen* level)
         m_background = GetObject("background");
         Watch(m_background);
     }
-    SPlayer* player = CurrentPlayer();
-    if (player && player->m_gameState.HasState("HARD_PLAY_MODE"))
+    CGameState* state = CurrentGameState();
+    if (state && state->HasState("HARD_PLAY_MODE"))
     {
         m_maxSkipDelay = 300.0f;
         m_maxHintDelay = 180.0f;
@@ -232,8 +232,8 @@ void CPanel::OnAnswer(std::string question, std::string answer)
             if (field)
                 field->Stop();
         }
-        if (GameApp* app = GetGameApp())
-            app->SetCustomCursor("CursorDefault");
+        if (CCursorControl* cursor = CCursorControl::Get())
+            cursor->SetCustomCursor("CursorDefault");
     }
     else if (question == "Resume")
     {
@@ -287,8 +287,8 @@ void CPanel::SetDelayTimer(float t)
         if (CGameObject* fill = HasObject("sand_glass_fill") ? GetObject("sand_glass_fill") : nullptr)
             fill->Hide();
     }
-    SPlayer* player = CurrentPlayer();
-    if (m_mode == 1 && player)
+    CGameState* state = CurrentGameState();
+    if (m_mode == 1 && state)
     {
         std::string key = "HintTimer";
         if (GlobalIsTrue("__EXTRAS_SCENE"))
@@ -296,10 +296,10 @@ void CPanel::SetDelayTimer(float t)
         std::ostringstream out;
         out.imbue(std::locale::classic());
         out << t;
-        if (player->m_gameState.HasState(key))
-            player->m_gameState.SetState(key, out.str());
+        if (state->HasState(key))
+            state->SetState(key, out.str());
         else
-            player->m_gameState.AddState(key, out.str());
+            state->AddState(key, out.str());
     }
 }
 
@@ -417,8 +417,9 @@ void CPanel::FillTaskList()
     std::list<CTask>& tasks = m_level->GetTasks();
     const int n = static_cast<int>(tasks.size());
     CGameLog& log = CGameLog::GetInstance();
-    SPlayer* player = CurrentPlayer();
-    log.Info("FILLTASKLIST: CURRENT PLAYER = " + (player ? CGameLog::Escape(player->name) : std::string()));
+    CGameSession* session = CGameSession::Get();
+    const std::string playerName = session ? session->GetCurrentPlayerName() : std::string();
+    log.Info("FILLTASKLIST: CURRENT PLAYER = " + CGameLog::Escape(playerName));
     log.Info("FILLTASKLIST: not debug task mode");
     log.Info("FILLTASKLIST: tasks.size() = " + std::to_string(n));
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "Base/GameManager/QuestionListener.h"
+#include "Screens/QuestionListener.h"
 #include "Framework/Entities/ButtonListener.h"
 #include "Platform/Hge/Vector.h"
 #include "Screens/GameScreen.h"

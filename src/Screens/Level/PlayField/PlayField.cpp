@@ -5,8 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Base/GameManager/GameManager.h"
-#include "Base/GameManager/Singleton.h"
+#include "Screens/GameSession.h"
 #include "Framework/Core/Engine.h"
 #include "Framework/Core/GameLog.h"
 #include "Framework/Entities/EntityManager.h"
@@ -48,8 +47,8 @@ class CHgeRef
 // it may be gone already).
 void SaveProfiles()
 {
-    if (CGameManager* manager = CSingleton<CGameManager>::Peek())
-        manager->SavePlayers();
+    if (CGameSession* session = CGameSession::Get())
+        session->SavePlayers();
 }
 } // namespace
 
