@@ -377,6 +377,17 @@ RENDER_AVX2_INLINE __m256i Weigh8(__m256i t00, __m256i t01, __m256i t10, __m256i
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(0x80)), 8);
 }
 
+// Four texel pairs r[k[j]], r[k[j] + 1], as one 64-bit gather would return them.
+RENDER_AVX2_INLINE __m256i Pairs4(const int* r, const int* k)
+{
+    const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[0]));
+    const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[1]));
+    const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[2]));
+    const __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[3]));
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(p0, p1)),
+                                   _mm_unpacklo_epi64(p2, p3), 1);
+}
+
 template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
 {
     DWORD* const d = s.dst;
@@ -448,14 +459,14 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
             {
                 // Texel pairs side by side: one 64-bit load each, then split into left and right.
                 const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix);
-                const __m128i atLo = _mm256_castsi256_si128(at), atHi = _mm256_extracti128_si256(at, 1);
-                const long long* const r0 = reinterpret_cast<const long long*>(p00);
-                const long long* const r1 = reinterpret_cast<const long long*>(p10);
+                // Scalar 64-bit loads beat the hardware gathers here.
+                alignas(32) int o[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(o), at);
                 const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-                const __m256i a0 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r0, atLo, 4), split);
-                const __m256i a1 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r0, atHi, 4), split);
-                const __m256i b0 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r1, atLo, 4), split);
-                const __m256i b1 = _mm256_permutevar8x32_epi32(_mm256_i32gather_epi64(r1, atHi, 4), split);
+                const __m256i a0 = _mm256_permutevar8x32_epi32(Pairs4(p00, o), split);
+                const __m256i a1 = _mm256_permutevar8x32_epi32(Pairs4(p00, o + 4), split);
+                const __m256i b0 = _mm256_permutevar8x32_epi32(Pairs4(p10, o), split);
+                const __m256i b1 = _mm256_permutevar8x32_epi32(Pairs4(p10, o + 4), split);
                 t00 = _mm256_permute2x128_si256(a0, a1, 0x20);
                 t01 = _mm256_permute2x128_si256(a0, a1, 0x31);
                 t10 = _mm256_permute2x128_si256(b0, b1, 0x20);
