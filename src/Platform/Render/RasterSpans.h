@@ -377,15 +377,22 @@ RENDER_AVX2_INLINE __m256i Weigh8(__m256i t00, __m256i t01, __m256i t10, __m256i
     return _mm256_srli_epi16(_mm256_add_epi16(x, _mm256_set1_epi16(0x80)), 8);
 }
 
-// Four texel pairs r[k[j]], r[k[j] + 1], as one 64-bit gather would return them.
-RENDER_AVX2_INLINE __m256i Pairs4(const int* r, const int* k)
+// Texel pairs r[k], r[k + 1] for four offsets: pairs j and k in the low half, l and m in the high.
+RENDER_AVX2_INLINE __m256i Pairs4(const int* r, int j, int k, int l, int m)
 {
-    const __m128i p0 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[0]));
-    const __m128i p1 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[1]));
-    const __m128i p2 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[2]));
-    const __m128i p3 = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(r + k[3]));
-    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(p0, p1)),
-                                   _mm_unpacklo_epi64(p2, p3), 1);
+    auto pair = [](const int* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
+    return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(pair(r + j), pair(r + k))),
+                                   _mm_unpacklo_epi64(pair(r + l), pair(r + m)), 1);
+}
+
+// Left and right texels of eight pairs, the first from lo, the second from hi.
+RENDER_AVX2_INLINE __m256i Lefts(__m256i lo, __m256i hi)
+{
+    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), 0x88));
+}
+RENDER_AVX2_INLINE __m256i Rights(__m256i lo, __m256i hi)
+{
+    return _mm256_castps_si256(_mm256_shuffle_ps(_mm256_castsi256_ps(lo), _mm256_castsi256_ps(hi), 0xDD));
 }
 
 template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
@@ -462,15 +469,14 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
                 // Scalar 64-bit loads beat the hardware gathers here.
                 alignas(32) int o[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(o), at);
-                const __m256i split = _mm256_setr_epi32(0, 2, 4, 6, 1, 3, 5, 7);
-                const __m256i a0 = _mm256_permutevar8x32_epi32(Pairs4(p00, o), split);
-                const __m256i a1 = _mm256_permutevar8x32_epi32(Pairs4(p00, o + 4), split);
-                const __m256i b0 = _mm256_permutevar8x32_epi32(Pairs4(p10, o), split);
-                const __m256i b1 = _mm256_permutevar8x32_epi32(Pairs4(p10, o + 4), split);
-                t00 = _mm256_permute2x128_si256(a0, a1, 0x20);
-                t01 = _mm256_permute2x128_si256(a0, a1, 0x31);
-                t10 = _mm256_permute2x128_si256(b0, b1, 0x20);
-                t11 = _mm256_permute2x128_si256(b0, b1, 0x31);
+                const __m256i a0 = Pairs4(p00, o[0], o[1], o[4], o[5]),
+                              a1 = Pairs4(p00, o[2], o[3], o[6], o[7]);
+                const __m256i b0 = Pairs4(p10, o[0], o[1], o[4], o[5]),
+                              b1 = Pairs4(p10, o[2], o[3], o[6], o[7]);
+                t00 = Lefts(a0, a1);
+                t01 = Rights(a0, a1);
+                t10 = Lefts(b0, b1);
+                t11 = Rights(b0, b1);
             }
             else
             {
