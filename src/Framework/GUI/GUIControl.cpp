@@ -1,4 +1,5 @@
 #include "Framework/GUI/GUIControl.h"
+#include "Framework/Core/HgeRef.h"
 
 #include <algorithm>
 
@@ -17,24 +18,6 @@ std::vector<CGUIControl*>& ControlList()
     return *list;
 }
 
-// One engine reference for the length of a scope.
-class CHgeRef
-{
-  public:
-    CHgeRef() : m_hge(hgeCreate(HGE_VERSION)) {}
-    ~CHgeRef()
-    {
-        if (m_hge)
-            m_hge->Release();
-    }
-    CHgeRef(const CHgeRef&) = delete;
-    CHgeRef& operator=(const CHgeRef&) = delete;
-    HGE* operator->() const { return m_hge; }
-    explicit operator bool() const { return m_hge != nullptr; }
-
-  private:
-    HGE* m_hge;
-};
 } // namespace
 
 std::vector<CGUIControl*>& CGUIControl::s_controls = ControlList();

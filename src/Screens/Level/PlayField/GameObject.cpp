@@ -1,4 +1,5 @@
 #include "Screens/Level/PlayField/GameObject.h"
+#include "Framework/Core/HgeRef.h"
 
 #include <algorithm>
 #include <cmath>
@@ -16,25 +17,6 @@
 
 namespace
 {
-// The engine interface for the length of a call.
-class CHgeRef
-{
-  public:
-    CHgeRef() : m_hge(hgeCreate(HGE_VERSION)) {}
-    ~CHgeRef()
-    {
-        if (m_hge)
-            m_hge->Release();
-    }
-    CHgeRef(const CHgeRef&) = delete;
-    CHgeRef& operator=(const CHgeRef&) = delete;
-    HGE* operator->() const { return m_hge; }
-    explicit operator bool() const { return m_hge != nullptr; }
-
-  private:
-    HGE* m_hge;
-};
-
 std::set<const CAnimation*>& OwnedAnimations()
 {
     static std::set<const CAnimation*> owned;

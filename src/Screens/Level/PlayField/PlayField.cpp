@@ -1,4 +1,5 @@
 #include "Screens/Level/PlayField/PlayField.h"
+#include "Framework/Core/HgeRef.h"
 
 #include <algorithm>
 #include <sstream>
@@ -24,25 +25,6 @@ bool CPlayField::s_trackObjectUnderMouse = false;
 
 namespace
 {
-// The engine interface for the length of a call.
-class CHgeRef
-{
-  public:
-    CHgeRef() : m_hge(hgeCreate(HGE_VERSION)) {}
-    ~CHgeRef()
-    {
-        if (m_hge)
-            m_hge->Release();
-    }
-    CHgeRef(const CHgeRef&) = delete;
-    CHgeRef& operator=(const CHgeRef&) = delete;
-    HGE* operator->() const { return m_hge; }
-    explicit operator bool() const { return m_hge != nullptr; }
-
-  private:
-    HGE* m_hge;
-};
-
 // Only when the game manager exists: a play field never creates it (at exit
 // it may be gone already).
 void SaveProfiles()
