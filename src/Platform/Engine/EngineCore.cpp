@@ -1,23 +1,16 @@
 #include "Platform/Engine/EngineCore.h"
 
 #include <SDL2/SDL.h>
-#include <sys/stat.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdarg>
 #include <cstdlib>
-#include <cstring>
 #include <mutex>
-#include <new>
 
 #include "Platform/Engine/CloseRequest.h"
 #include "Platform/Files/EngineMutex.h"
 #include "Platform/Files/FileSystem.h"
-#include "Platform/Files/Loader.h"
 #include "Platform/Input/VirtualKeys.h"
 #include "Platform/Log/Log.h"
-#include "Platform/Os/Cursors.h"
 #include "Platform/Os/Encoding.h"
 #include "Platform/Render/ImageCodec.h"
 
@@ -25,11 +18,6 @@ namespace platform
 {
 namespace engine
 {
-namespace
-{
-const int kMaxSnapshots = 1000; // shot000.bmp .. shot999.bmp
-} // namespace
-
 CEngineCore& CEngineCore::Instance()
 {
     // Never destroyed: late calls from static destructors must still find it.
@@ -39,25 +27,9 @@ CEngineCore& CEngineCore::Instance()
 
 CEngineCore::CEngineCore()
     : m_guard([this](const char* call) { System_Log("%s called from another thread: ignored", call); }),
-      m_resources(m_log), m_translator(m_input), m_switcher(*this, &NativeKeyboard()), m_loop(*this),
-      m_window(m_presenter)
+      m_resources(m_log), m_graphics(m_log, m_resources), m_events(*this, m_graphics.Presenter()),
+      m_switcher(*this, &NativeKeyboard()), m_loop(*this), m_window(m_graphics.Presenter())
 {
-    m_translator.SetWindowToLogical(
-        [this](int wx, int wy, float& x, float& y)
-        {
-            if (m_presenter.IsOpen())
-                m_presenter.WindowToLogical(wx, wy, x, y);
-            else
-                x = float(wx), y = float(wy);
-        });
-    m_translator.SetKeyHook(
-        [this](int vk)
-        {
-            COsKeyboard* keyboard = m_switcher.Keyboard();
-            return keyboard && keyboard->IsInstalled() && m_switcher.OnHookKeyDown(vk);
-        });
-    m_translator.SetAltEnterHandler([this] { SwitchWindowMode(); });
-    m_translator.SetExitHandler([this] { m_loop.RequestExit(); });
     ResetToDefaults();
 }
 
@@ -91,11 +63,10 @@ void CEngineCore::ResetToDefaults()
     m_random.Seed(1);
     m_resources.RemoveAllPacks();
     if (!m_initiated)
-        m_textures.FreeAll();
-    m_input.Reset();
+        m_graphics.FreeAllTextures();
+    m_events.Reset();
     m_switcher.Reset();
     m_loop.Reset();
-    m_active = false;
     m_window.ResetCursor();
 }
 
@@ -139,8 +110,8 @@ bool CEngineCore::System_Initiate()
         m_videoInit = false;
         return false;
     }
-    if (!m_presenter.Open(os::Cp1252ToUtf8(m_settings.title), m_settings.screenWidth, m_settings.screenHeight,
-                          m_settings.windowed))
+    if (!m_graphics.Open(os::Cp1252ToUtf8(m_settings.title), m_settings.screenWidth, m_settings.screenHeight,
+                         m_settings.windowed, m_settings.textureClamp))
     {
         SetError("Can't create the window: %s", SDL_GetError());
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -148,23 +119,9 @@ bool CEngineCore::System_Initiate()
         return false;
     }
     ApplyIcon();
-    m_framebuffer.Resize(m_settings.screenWidth, m_settings.screenHeight);
-    m_rasterizer.reset(new render::CRasterizer(m_framebuffer, m_textures));
-    m_rasterizer->SetTextureClamp(m_settings.textureClamp); // a value set before the device exists
-    m_presenter.PresentBlack();                             // once more now that the graphics run
-
-    m_input.Reset();
-    int wx = 0, wy = 0;
-    SDL_GetMouseState(&wx, &wy);
-    float x = 0, y = 0;
-    m_presenter.WindowToLogical(wx, wy, x, y);
-    m_input.SetMousePos(x, y);
-    m_input.SetMouseOver(SDL_GetMouseFocus() == m_presenter.Window());
-    SDL_StartTextInput();
-
+    m_graphics.Presenter().PresentBlack(); // once more now that the graphics run
+    m_events.Start();
     m_loop.RestartTimer();
-    m_focused = true;
-    m_minimized = false;
     m_initiated = true;
     ApplyCursorRule(true);
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
@@ -180,17 +137,10 @@ void CEngineCore::System_Shutdown()
     if (COsKeyboard* keyboard = m_switcher.Keyboard())
         keyboard->Remove(); // first of all
     RemoveCloseWatch();
-    SDL_StopTextInput();
-    m_rasterizer.reset(); // also unhooks it from the texture store
-    m_textures.FreeAll();
-    m_presenter.Close();
-    m_framebuffer.Resize(0, 0);
-    m_pendingFrame.Resize(0, 0);
-    m_framePending = false;
-    m_input.Reset();
+    m_events.Stop();
+    m_graphics.Close();
     m_switcher.Reset();
     m_initiated = false;
-    m_active = false;
     m_window.ForgetAppliedCursor();
     if (m_videoInit)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
@@ -219,95 +169,40 @@ bool CEngineCore::System_Start()
 // that return is reported like any other.
 void CEngineCore::OnOutermostBegin()
 {
-    m_active = m_focused && !m_minimized;
+    m_events.BeginOutermost();
 }
 
 void CEngineCore::OnOutermostEnd()
 {
-    m_active = false;
+    m_events.EndOutermost();
     ApplyCursorRule();
 }
 
 void CEngineCore::PumpLoopEvents()
 {
-    m_input.ApplyInjected();
-    SDL_Event ev;
-    while (m_initiated && SDL_PollEvent(&ev))
-        HandleEvent(ev);
+    m_events.Pump();
     ApplyCursorRule();
-    if (TakeSignalClose())
-    {
-        CloseHandled();
-        m_loop.RequestExit();
-    }
 }
 
 void CEngineCore::EndInputFrame()
 {
-    m_input.EndFrame();
-    m_translator.EndFrame();
+    m_events.EndFrame();
 }
 
-void CEngineCore::HandleEvent(const SDL_Event& ev)
+void CEngineCore::OnActiveChanged(bool active)
 {
-    if (ev.type == SDL_QUIT)
-    {
-        CloseHandled();
-        m_loop.RequestExit();
-        return;
-    }
-    if (ev.type == SDL_WINDOWEVENT)
-    {
-        SDL_Window* window = m_presenter.Window();
-        if (window && ev.window.windowID != SDL_GetWindowID(window))
-            return;
-        m_translator.Handle(ev); // enter / leave
-        switch (ev.window.event)
-        {
-        case SDL_WINDOWEVENT_CLOSE:
-            CloseHandled();
-            m_loop.RequestExit();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-            m_focused = true, UpdateActive();
-            break;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-            m_focused = false, UpdateActive();
-            break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-            m_minimized = true, UpdateActive();
-            break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_MAXIMIZED:
-            m_minimized = false, UpdateActive();
-            break;
-        case SDL_WINDOWEVENT_EXPOSED:
-            m_presenter.RePresent();
-            break;
-        default:
-            break;
-        }
-        return;
-    }
-    m_translator.Handle(ev);
-}
-
-void CEngineCore::UpdateActive()
-{
-    const bool active = m_focused && !m_minimized;
-    if (active == m_active)
-        return;
-    m_active = active;
-    if (!active)
-    {
-        m_translator.OnFocusLost(); // held keys read as released
-        if (m_settings.focusLostFunc)
-            m_settings.focusLostFunc();
-    }
-    else if (m_settings.focusGainFunc)
+    if (!active && m_settings.focusLostFunc)
+        m_settings.focusLostFunc();
+    else if (active && m_settings.focusGainFunc)
         m_settings.focusGainFunc();
     m_switcher.OnActivate(active);
     ApplyCursorRule();
+}
+
+bool CEngineCore::OnHookKey(int vk)
+{
+    COsKeyboard* keyboard = m_switcher.Keyboard();
+    return keyboard && keyboard->IsInstalled() && m_switcher.OnHookKeyDown(vk);
 }
 
 const char* CEngineCore::System_GetErrorMessage()
@@ -325,25 +220,6 @@ void CEngineCore::System_Log(const char* format, ...)
     va_end(args);
 }
 
-std::string CEngineCore::NextSnapshotPath() const
-{
-    std::string folder;
-    const std::string log = m_settings.logFile.empty() ? std::string() : files::WritePath(m_settings.logFile);
-    const size_t slash = log.rfind('/');
-    if (slash != std::string::npos)
-        folder = log.substr(0, slash + 1);
-    for (int i = 0; i < kMaxSnapshots; ++i)
-    {
-        char name[32];
-        std::snprintf(name, sizeof(name), "shot%03d.bmp", i);
-        const std::string path = folder + name;
-        struct stat st;
-        if (::stat(path.c_str(), &st) != 0)
-            return path;
-    }
-    return std::string();
-}
-
 void CEngineCore::System_Snapshot(const char* filename)
 {
     if (!m_guard.Allows("System_Snapshot"))
@@ -353,15 +229,14 @@ void CEngineCore::System_Snapshot(const char* filename)
         System_Log("System_Snapshot: no screen yet");
         return;
     }
-    if (m_rasterizer)
-        m_rasterizer->Flush();
-    const std::string path = filename && *filename ? files::WritePath(filename) : NextSnapshotPath();
+    const std::string path =
+        filename && *filename ? files::WritePath(filename) : NextSnapshotPath(m_settings.logFile);
     if (path.empty())
     {
         System_Log("System_Snapshot: no free shot file name left");
         return;
     }
-    if (!render::WriteBmp24(path, m_framebuffer.Pixels(), m_framebuffer.Width(), m_framebuffer.Height()))
+    if (!m_graphics.Snapshot(path))
         System_Log("System_Snapshot: can't write %s", path.c_str());
     else
         files::InvalidateCache();
@@ -444,12 +319,10 @@ void CEngineCore::Minimize()
 
 void CEngineCore::ApplyIcon()
 {
-    const int id = m_settings.IconId();
-    if (id == 0)
-        return; // the default icon
-    if (id < 0 || !m_window.SetIcon(id))
-        System_Log("Icon resource %s not found",
-                   id < 0 ? m_settings.iconName.c_str() : std::to_string(id).c_str());
+    if (!m_window.ApplyIcon(m_settings.IconId()))
+        System_Log("Icon resource %s not found", m_settings.IconId() < 0
+                                                     ? m_settings.iconName.c_str()
+                                                     : std::to_string(m_settings.IconId()).c_str());
 }
 
 void CEngineCore::SetWindowCursor(HCURSOR cursor)
@@ -464,7 +337,8 @@ void CEngineCore::ApplyCursorRule(bool force)
 {
     // Over the client area of the active engine with HIDEMOUSE: no cursor; else the stored one.
     if (m_initiated)
-        m_window.ApplyCursor(m_active && m_input.MouseOver() && m_settings.hideMouse, force);
+        m_window.ApplyCursor(m_events.IsActive() && m_events.Input().MouseOver() && m_settings.hideMouse,
+                             force);
 }
 
 // ---- random -----------------------------------------------------------------
@@ -473,12 +347,7 @@ void CEngineCore::Random_Seed(int seed)
 {
     if (!m_guard.Allows())
         return;
-    uint32_t s = uint32_t(seed);
-    if (seed == 0)
-    {
-        const auto t = std::chrono::system_clock::now().time_since_epoch().count();
-        s = uint32_t(uint64_t(t) ^ (uint64_t(t) >> 32));
-    }
+    const uint32_t s = seed != 0 ? uint32_t(seed) : ClockSeed();
     std::lock_guard<std::recursive_mutex> lock(EngineMutex());
     m_random.Seed(s);
 }
@@ -524,48 +393,41 @@ void CEngineCore::Input_GetMousePos(float* x, float* y)
 {
     const bool ok = m_guard.Allows("Input_GetMousePos");
     if (x)
-        *x = ok ? m_input.MouseX() : 0;
+        *x = ok ? m_events.Input().MouseX() : 0;
     if (y)
-        *y = ok ? m_input.MouseY() : 0;
+        *y = ok ? m_events.Input().MouseY() : 0;
 }
 
 void CEngineCore::Input_SetMousePos(float x, float y)
 {
     if (!m_guard.Allows("Input_SetMousePos"))
         return;
-    m_input.SetMousePos(x, y);
-    if (SDL_Window* window = m_presenter.Window())
-    {
-        int wx = 0, wy = 0;
-        m_presenter.LogicalToWindow(x, y, wx, wy);
-        m_translator.ExpectWarp(wx, wy);
-        SDL_WarpMouseInWindow(window, wx, wy);
-    }
+    m_events.SetMousePos(x, y);
 }
 
 int CEngineCore::Input_GetMouseWheel()
 {
-    return m_guard.Allows("Input_GetMouseWheel") ? m_input.Wheel() : 0;
+    return m_guard.Allows("Input_GetMouseWheel") ? m_events.Input().Wheel() : 0;
 }
 
 bool CEngineCore::Input_IsMouseOver()
 {
-    return m_guard.Allows("Input_IsMouseOver") && m_input.MouseOver();
+    return m_guard.Allows("Input_IsMouseOver") && m_events.Input().MouseOver();
 }
 
 bool CEngineCore::Input_KeyDown(int key)
 {
-    return m_guard.Allows("Input_KeyDown") && m_input.KeyWentDown(key);
+    return m_guard.Allows("Input_KeyDown") && m_events.Input().KeyWentDown(key);
 }
 
 bool CEngineCore::Input_KeyUp(int key)
 {
-    return m_guard.Allows("Input_KeyUp") && m_input.KeyWentUp(key);
+    return m_guard.Allows("Input_KeyUp") && m_events.Input().KeyWentUp(key);
 }
 
 bool CEngineCore::Input_GetKeyState(int key)
 {
-    return m_guard.Allows("Input_GetKeyState") && m_input.KeyHeld(key);
+    return m_guard.Allows("Input_GetKeyState") && m_events.Input().KeyHeld(key);
 }
 
 const char* CEngineCore::Input_GetKeyName(int key)
@@ -575,142 +437,106 @@ const char* CEngineCore::Input_GetKeyName(int key)
 
 int CEngineCore::Input_GetKey()
 {
-    return m_guard.Allows("Input_GetKey") ? m_input.LastKey() : 0;
+    return m_guard.Allows("Input_GetKey") ? m_events.Input().LastKey() : 0;
 }
 
 int CEngineCore::Input_GetChar()
 {
-    return m_guard.Allows("Input_GetChar") ? m_input.LastChar() : 0;
+    return m_guard.Allows("Input_GetChar") ? m_events.Input().LastChar() : 0;
 }
 
 bool CEngineCore::Input_GetEvent(hgeInputEvent* event)
 {
-    return m_guard.Allows("Input_GetEvent") && m_input.PopEvent(event);
+    return m_guard.Allows("Input_GetEvent") && m_events.Input().PopEvent(event);
 }
 
 // ---- graphics ---------------------------------------------------------------
 
 bool CEngineCore::Gfx_BeginScene(HTARGET target)
 {
-    if (!m_guard.Allows() || !m_rasterizer || !m_guard.OnMainThread("Gfx_BeginScene"))
-        return false;
-    if (target != 0)
-    {
-        System_Log("Gfx_BeginScene: render targets are not supported");
-        return false;
-    }
-    m_rasterizer->BeginScene();
-    return true;
+    return m_guard.Allows("Gfx_BeginScene") && m_graphics.BeginScene(target);
 }
 
 void CEngineCore::Gfx_EndScene()
 {
-    if (!m_guard.Allows() || !m_rasterizer || !m_guard.OnMainThread("Gfx_EndScene"))
-        return;
-    // This frame rasterizes on the worker threads while the previous one is
-    // presented; the first frame is shown at once.
-    m_rasterizer->StartFlush();
-    if (m_framePending)
-        m_presenter.Present(m_pendingFrame);
-    m_rasterizer->FinishFlush();
-    if (!m_framePending)
-        m_presenter.Present(m_framebuffer);
-    m_pendingFrame = m_framebuffer;
-    m_framePending = true;
+    if (m_guard.Allows("Gfx_EndScene"))
+        m_graphics.EndScene();
 }
 
 void CEngineCore::Gfx_Clear(DWORD color)
 {
-    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_Clear"))
-        m_rasterizer->Clear(color);
+    if (m_guard.Allows("Gfx_Clear"))
+        m_graphics.Clear(color);
 }
 
 void CEngineCore::Gfx_RenderLine(float x1, float y1, float x2, float y2, DWORD color, float)
 {
-    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderLine"))
-        m_rasterizer->RenderLine(x1, y1, x2, y2, color);
+    if (m_guard.Allows("Gfx_RenderLine"))
+        m_graphics.RenderLine(x1, y1, x2, y2, color);
 }
 
 void CEngineCore::Gfx_RenderTriple(const hgeTriple* triple)
 {
-    if (triple && m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderTriple"))
-        m_rasterizer->RenderTriple(*triple);
+    if (triple && m_guard.Allows("Gfx_RenderTriple"))
+        m_graphics.RenderTriple(*triple);
 }
 
 void CEngineCore::Gfx_RenderQuad(const hgeQuad* quad)
 {
-    if (quad && m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_RenderQuad"))
-        m_rasterizer->RenderQuad(*quad);
+    if (quad && m_guard.Allows("Gfx_RenderQuad"))
+        m_graphics.RenderQuad(*quad);
 }
 
 void CEngineCore::Gfx_SetClipping(int x, int y, int w, int h)
 {
-    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_SetClipping"))
-        m_rasterizer->SetClipping(x, y, w, h);
+    if (m_guard.Allows("Gfx_SetClipping"))
+        m_graphics.SetClipping(x, y, w, h);
 }
 
 void CEngineCore::Gfx_SetTransform(float x, float y, float dx, float dy, float rot, float hscale,
                                    float vscale)
 {
-    if (m_guard.Allows() && m_rasterizer && m_guard.OnMainThread("Gfx_SetTransform"))
-        m_rasterizer->SetTransform(x, y, dx, dy, rot, hscale, vscale);
+    if (m_guard.Allows("Gfx_SetTransform"))
+        m_graphics.SetTransform(x, y, dx, dy, rot, hscale, vscale);
 }
 
-// ---- textures (thread-safe: the store takes the engine mutex) ---------------
+// ---- textures (any thread: the store takes the engine mutex) ----------------
 
 HTEXTURE CEngineCore::Texture_Create(int width, int height)
 {
-    return m_guard.Allows() ? m_textures.Create(width, height) : 0;
+    return m_guard.Allows() ? m_graphics.CreateTexture(width, height) : 0;
 }
 
 HTEXTURE CEngineCore::Texture_Load(const char* filename, DWORD size, bool)
 {
-    if (!m_guard.Allows() || !filename)
-        return 0;
-    if (size > 0)
-    {
-        const HTEXTURE tex = m_textures.Load(filename, size); // the bytes of an image in memory
-        if (!tex)
-            System_Log("Can't decode a texture from memory (%u bytes)", unsigned(size));
-        return tex;
-    }
-    std::vector<unsigned char> data;
-    if (!m_resources.LoadData(filename, data))
-    {
-        System_Log("Can't load texture: %s", filename);
-        return 0;
-    }
-    const HTEXTURE tex = m_textures.Load(data.data(), data.size(), filename);
-    if (!tex)
-        System_Log("Can't decode texture: %s", filename);
-    return tex;
+    return m_guard.Allows() && filename ? m_graphics.LoadTexture(filename, size) : 0;
 }
 
 void CEngineCore::Texture_Free(HTEXTURE tex)
 {
     if (m_guard.Allows())
-        m_textures.Free(tex);
+        m_graphics.FreeTexture(tex);
 }
 
 int CEngineCore::Texture_GetWidth(HTEXTURE tex, bool)
 {
-    return m_guard.Allows() ? m_textures.Width(tex) : 0;
+    return m_guard.Allows() ? m_graphics.TextureWidth(tex) : 0;
 }
 
 int CEngineCore::Texture_GetHeight(HTEXTURE tex, bool)
 {
-    return m_guard.Allows() ? m_textures.Height(tex) : 0;
+    return m_guard.Allows() ? m_graphics.TextureHeight(tex) : 0;
 }
 
 DWORD* CEngineCore::Texture_Lock(HTEXTURE tex, bool bReadOnly, int left, int top, int width, int height)
 {
-    return m_guard.Allows() ? m_textures.Lock(tex, bReadOnly, left, top, width, height) : nullptr;
+    return m_guard.Allows() ? m_graphics.LockTexture(tex, bReadOnly, left, top, width, height) : nullptr;
 }
 
 void CEngineCore::Texture_Unlock(HTEXTURE tex)
 {
     if (m_guard.Allows())
-        m_textures.Unlock(tex);
+        m_graphics.UnlockTexture(tex);
 }
 
 // ---- test support -----------------------------------------------------------

@@ -3,19 +3,19 @@
 // timer, ini, text log, random numbers, input, rendering, textures and packs.
 // It lives until the process ends; after the last Release every call is a
 // harmless no-op, and the next hgeCreate starts again from the defaults.
-// EngineCore.cpp holds its life, the frame loop, drawing and textures;
-// EngineSettings.cpp the states and the ini file; EngineWindow.cpp the window
-// mode and the cursor; EnginePacks.cpp the loader and the packs.
-#include <SDL2/SDL_events.h>
-
-#include <atomic>
+// It is a facade: every call passes the guard (alive, main thread) and goes to
+// the object that does the job. EngineCore.cpp holds its life (start-up and
+// shutdown) and the forwarding; EngineSettings.cpp the states and the ini file;
+// CEngineGraphics drawing and textures, CEngineEvents events, input and focus,
+// CEngineWindow the window mode and the cursor, CEngineResources the loader and
+// the packs, CFrameLoop the loop, CWindowSwitcher the mode switches.
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <unordered_set>
 
 #include "Platform/Engine/Clock.h"
+#include "Platform/Engine/EngineEvents.h"
+#include "Platform/Engine/EngineGraphics.h"
 #include "Platform/Engine/EngineGuard.h"
 #include "Platform/Engine/EngineLog.h"
 #include "Platform/Engine/EngineResources.h"
@@ -27,19 +27,15 @@
 #include "Platform/Engine/Random.h"
 #include "Platform/Engine/SteadyClock.h"
 #include "Platform/Engine/WindowSwitcher.h"
-#include "Platform/Files/PackManager.h"
-#include "Platform/Input/InputState.h"
-#include "Platform/Input/SdlInputTranslator.h"
-#include "Platform/Render/Framebuffer.h"
-#include "Platform/Render/Presenter.h"
-#include "Platform/Render/Rasterizer.h"
-#include "Platform/Render/TextureStore.h"
 
 namespace platform
 {
 namespace engine
 {
-class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CFrameLoop::CHost
+class CEngineCore final : public HGE,
+                          private CWindowSwitcher::CHost,
+                          private CFrameLoop::CHost,
+                          private CEngineEvents::CHost
 {
   public:
     static CEngineCore& Instance();
@@ -132,13 +128,16 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     long FramesRun() const { return m_loop.FramesRun(); }
     void SetKeyboard(COsKeyboard* keyboard);
     bool SimulateHookKeyDown(int vk);
-    input::CInputState& InputState() { return m_input; }
-    const render::CFramebuffer* Framebuffer() const { return m_initiated ? &m_framebuffer : nullptr; }
-    SDL_Window* Window() const { return m_presenter.Window(); }
+    input::CInputState& InputState() { return m_events.Input(); }
+    const render::CFramebuffer* Framebuffer() const
+    {
+        return m_initiated ? m_graphics.Framebuffer() : nullptr;
+    }
+    SDL_Window* Window() const { return m_graphics.Presenter().Window(); }
     int LoopDepth() const { return m_loop.Depth(); }
     int MinimizeRequests() const { return m_window.MinimizeRequests(); }
     const CWindowSwitcher& Switcher() const { return m_switcher; }
-    bool IsActive() const { return m_active; }
+    bool IsActive() const { return m_events.IsActive(); }
     bool IsCursorHidden() const { return m_window.IsCursorHidden(); }
     HCURSOR AppliedCursor() const { return m_window.AppliedCursor(); }
 
@@ -150,15 +149,12 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     void SetError(const char* format, ...) __attribute__((format(printf, 2, 3)));
     double Now() { return m_loop.Now(); }
 
-    void HandleEvent(const SDL_Event& ev);
-    void UpdateActive();
     void ApplyCursorRule(bool force = false);
     void ApplyWindowed(bool windowed);
     void ApplyIcon();
-    std::string NextSnapshotPath() const;
 
     // CWindowSwitcher::CHost
-    bool IsEngineActive() override { return m_active; }
+    bool IsEngineActive() override { return m_events.IsActive(); }
     bool IsWindowed() override { return m_settings.windowed; }
     bool CanSwitch() override;
     void ToggleWindowed() override;
@@ -169,7 +165,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     // CFrameLoop::CHost
     bool LoopMayRun() override { return m_guard.Allows() && m_initiated; }
     void PumpLoopEvents() override;
-    bool RunsFrames() override { return m_active || m_settings.dontSuspend; }
+    bool RunsFrames() override { return m_events.IsActive() || m_settings.dontSuspend; }
     hgeCallback FrameFunc() override { return m_settings.frameFunc; }
     hgeCallback RenderFunc() override { return m_settings.renderFunc; }
     hgeCallback ExitFunc() override { return m_settings.exitFunc; }
@@ -180,36 +176,29 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     void OnOutermostBegin() override;
     void OnOutermostEnd() override;
 
+    // CEngineEvents::CHost
+    void RequestExit() override { m_loop.RequestExit(); }
+    void OnActiveChanged(bool active) override;
+    bool OnHookKey(int vk) override;
+    void OnAltEnter() override { SwitchWindowMode(); }
+
     CEngineGuard m_guard;
 
     SEngineSettings m_settings;
     std::string m_error;
 
-    // services
     CEngineLog m_log;
     CIniFile m_ini;
     CRandom m_random;
     CEngineResources m_resources;
-    render::CTextureStore m_textures;
-    render::CFramebuffer m_framebuffer;
-    render::CFramebuffer m_pendingFrame; // finished, presented at the next Gfx_EndScene
-    bool m_framePending = false;
-    render::CPresenter m_presenter;
-    std::unique_ptr<render::CRasterizer> m_rasterizer;
-    input::CInputState m_input;
-    input::CSdlInputTranslator m_translator;
+    CEngineGraphics m_graphics;
+    CEngineEvents m_events;
     CWindowSwitcher m_switcher;
-
     CFrameLoop m_loop;
+    CEngineWindow m_window;
 
-    // run state
     bool m_initiated = false;
     bool m_videoInit = false;
-    bool m_active = false;
-    bool m_focused = true, m_minimized = false;
-
-    // window mode and cursor
-    CEngineWindow m_window;
 };
 } // namespace engine
 } // namespace platform

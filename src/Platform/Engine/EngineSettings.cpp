@@ -102,8 +102,8 @@ void CEngineCore::System_SetState(hgeBoolState state, bool value)
     *stored = value;
     if (state == HGE_HIDEMOUSE)
         ApplyCursorRule();
-    else if (state == HGE_TEXTURECLAMP && m_rasterizer)
-        m_rasterizer->SetTextureClamp(value); // flushes first
+    else if (state == HGE_TEXTURECLAMP)
+        m_graphics.SetTextureClamp(value); // flushes first
 }
 
 void CEngineCore::System_SetState(hgeFuncState state, hgeCallback value)

@@ -22,6 +22,9 @@ class CEngineWindow
     HWND Handle() const { return reinterpret_cast<HWND>(m_presenter.Window()); } // null before the window
     // The window's icon from the program's icon resources; false when there is no such one.
     bool SetIcon(int id);
+    // An icon id as the settings give it: 0 the default icon (nothing to do), -1 a name
+    // that is no resource number; false when there is no such icon.
+    bool ApplyIcon(int id) { return id == 0 || (id > 0 && SetIcon(id)); }
     int MinimizeRequests() const { return m_minimizeRequests; }
 
     void SetCursor(HCURSOR cursor) { m_cursor = cursor; }

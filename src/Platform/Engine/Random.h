@@ -29,5 +29,8 @@ class CRandom
   private:
     uint32_t m_state;
 };
+
+// A seed from the wall clock, never 0 (Random_Seed(0)).
+uint32_t ClockSeed();
 } // namespace engine
 } // namespace platform
