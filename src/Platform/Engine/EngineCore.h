@@ -123,8 +123,7 @@ class CEngineCore final : public HGE,
     // ---- for the test API (Platform/Test/TestApi.h); the program never calls these ----
     void SetClock(CClock* clock) { m_loop.SetClock(clock); }
     CClock& Clock() { return m_loop.Clock(); }
-    void SetLoopTurnHook(std::function<void()> hook) { m_loop.SetTurnHook(std::move(hook)); }
-    void QuitAfterFrames(int frames) { m_loop.QuitAfterFrames(frames); }
+    void SetLoopDriver(CLoopDriver* driver) { m_loop.SetDriver(driver); }
     long FramesRun() const { return m_loop.FramesRun(); }
     void SetKeyboard(COsKeyboard* keyboard);
     bool SimulateHookKeyDown(int vk);

@@ -56,7 +56,6 @@ void CEngineEvents::Reset()
 
 void CEngineEvents::Pump()
 {
-    m_input.ApplyInjected();
     SDL_Event ev;
     while (m_started && SDL_PollEvent(&ev))
         Handle(ev);

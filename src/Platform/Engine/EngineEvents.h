@@ -35,7 +35,7 @@ class CEngineEvents
     // The window is open: input starts from the mouse where it is, text input on.
     void Start();
     void Stop();
-    // Everything pending: injected input, the window's events, a close by signal.
+    // Everything pending: the window's events, a close by signal.
     void Pump();
     void EndFrame();
     // The outermost loop starts as active as the window is.

@@ -34,8 +34,8 @@ bool CFrameLoop::RunTurns()
     {
         if (m_exitAll || !m_host.LoopMayRun())
             return true;
-        if (m_turnHook)
-            m_turnHook();
+        if (m_driver)
+            m_driver->OnTurn();
         m_clock->OnLoopTurn();
         m_host.PumpLoopEvents();
         if (m_exitAll || !m_host.LoopMayRun())
@@ -90,9 +90,8 @@ bool CFrameLoop::RunTurns()
             }
         }
         m_host.EndInputFrame();
-        if (m_quitAtFrame >= 0 && m_framesRun >= m_quitAtFrame)
+        if (m_driver && m_driver->EndsAfterFrame(m_framesRun))
         {
-            m_quitAtFrame = -1;
             m_exitAll = true;
             return true;
         }

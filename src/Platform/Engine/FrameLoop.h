@@ -3,10 +3,9 @@
 // other (events, then a frame and a render, or a wait while suspended), the frame
 // time and the frames-per-second count, the pacing to the fps setting, the exit
 // requests that end every level, and the clock all of it reads.
-#include <functional>
-
 #include "Platform/Engine/Clock.h"
 #include "Platform/Engine/HGE.h"
+#include "Platform/Engine/LoopDriver.h"
 #include "Platform/Engine/SteadyClock.h"
 
 namespace platform
@@ -57,11 +56,10 @@ class CFrameLoop
     int Fps() const { return m_fpsValue; }
     int Depth() const { return m_depth; }
 
-    // Tests
+    // The seams (null: the steady clock, no driver).
     void SetClock(CClock* clock) { m_clock = clock ? clock : &m_steadyClock; }
     CClock& Clock() { return *m_clock; }
-    void SetTurnHook(std::function<void()> hook) { m_turnHook = std::move(hook); }
-    void QuitAfterFrames(int frames) { m_quitAtFrame = frames > 0 ? m_framesRun + frames : -1; }
+    void SetDriver(CLoopDriver* driver) { m_driver = driver; }
     long FramesRun() const { return m_framesRun; }
 
   private:
@@ -84,8 +82,7 @@ class CFrameLoop
     bool m_exitAll = false;
     int m_framesOutOfMemory = 0;
     long m_framesRun = 0;
-    long m_quitAtFrame = -1;
-    std::function<void()> m_turnHook;
+    CLoopDriver* m_driver = nullptr;
 };
 } // namespace engine
 } // namespace platform

@@ -21,8 +21,6 @@ void CInputState::Reset()
     m_queue.clear();
     m_read = 0;
     m_charTarget = -1;
-    m_injected.clear();
-    m_injectedStates.clear();
 }
 
 void CInputState::Press(int vk)
@@ -117,27 +115,6 @@ void CInputState::SetMousePos(float x, float y)
 {
     m_mouseX = x;
     m_mouseY = y;
-}
-
-void CInputState::Inject(const hgeInputEvent& ev)
-{
-    m_injected.push_back(ev);
-}
-
-void CInputState::InjectKeyState(int vk, bool held)
-{
-    m_injectedStates.push_back({vk, held});
-}
-
-void CInputState::ApplyInjected()
-{
-    for (const SInjectedState& s : m_injectedStates)
-        if (InRange(s.vk))
-            m_held[s.vk] = s.held ? 1 : 0;
-    m_injectedStates.clear();
-    for (const hgeInputEvent& ev : m_injected)
-        Apply(ev);
-    m_injected.clear();
 }
 
 void CInputState::EndFrame()

@@ -2,7 +2,7 @@
 // The engine's input as the game polls it: keys held now, keys that went down or
 // up this frame, the last key and character, the wheel, the mouse position, and
 // the queue of input events since the last frame. Fed by the SDL translator and
-// by tests through the same Apply path. Main thread only.
+// by tests through the same Apply path (the test API's loop driver). Main thread only.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -18,7 +18,7 @@ class CInputState
   public:
     CInputState();
 
-    void Reset(); // nothing held, no edges, empty queue, pending injections dropped
+    void Reset(); // nothing held, no edges, empty queue
 
     // An input event as the engine queues it; it also updates held keys and buttons,
     // the frame's edges, the last key and character, the position and the wheel.
@@ -26,6 +26,12 @@ class CInputState
     void Apply(const hgeInputEvent& ev);
     // A key held without an event (the Windows keys' key-down).
     void HoldKey(int vk);
+    // The held state alone: no event, no edge.
+    void SetKeyHeld(int vk, bool held)
+    {
+        if (InRange(vk))
+            m_held[vk] = held ? 1 : 0;
+    }
     // The character typed after a key-down: merged into the last key-down that has
     // none; otherwise queued as a key-down of key 0 carrying only the character.
     void AttachChar(int chr);
@@ -33,11 +39,6 @@ class CInputState
     void ReleaseAll();
     void SetMousePos(float x, float y); // no event
     void SetMouseOver(bool over) { m_mouseOver = over; }
-
-    // Tests: applied at the next ApplyInjected, i.e. with the next frame's input.
-    void Inject(const hgeInputEvent& ev);
-    void InjectKeyState(int vk, bool held); // held state only: no event, no edge
-    void ApplyInjected();
 
     // End of a frame: unread events are dropped, edges, wheel, key and char cleared.
     void EndFrame();
@@ -71,14 +72,6 @@ class CInputState
     std::vector<hgeInputEvent> m_queue;
     size_t m_read = 0;
     long m_charTarget = -1; // queue index of the last key-down still without a character
-
-    struct SInjectedState
-    {
-        int vk;
-        bool held;
-    };
-    std::vector<hgeInputEvent> m_injected;
-    std::vector<SInjectedState> m_injectedStates;
 };
 } // namespace input
 } // namespace platform

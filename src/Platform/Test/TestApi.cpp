@@ -8,6 +8,7 @@
 #include "Platform/Input/InputState.h"
 #include "Platform/Render/Framebuffer.h"
 #include "Platform/Test/ManualClock.h"
+#include "Platform/Test/ScriptedLoop.h"
 
 namespace platform
 {
@@ -24,6 +25,18 @@ CManualClock& Manual()
 engine::CEngineCore& Engine()
 {
     return engine::CEngineCore::Instance();
+}
+
+// Installed on first use, for the rest of the process.
+CScriptedLoop& Driver()
+{
+    static CScriptedLoop* driver = []
+    {
+        CScriptedLoop* made = new CScriptedLoop(Engine().InputState());
+        Engine().SetLoopDriver(made);
+        return made;
+    }();
+    return *driver;
 }
 } // namespace
 
@@ -54,7 +67,7 @@ void UseRealClock()
 
 void QuitAfterFrames(int frames)
 {
-    Engine().QuitAfterFrames(frames);
+    Driver().QuitAfterFrames(Engine().FramesRun(), frames);
 }
 long FramesRun()
 {
@@ -62,12 +75,12 @@ long FramesRun()
 }
 void SetLoopTurnHook(std::function<void()> hook)
 {
-    Engine().SetLoopTurnHook(std::move(hook));
+    Driver().SetTurnHook(std::move(hook));
 }
 
 void InjectEvent(const hgeInputEvent& ev)
 {
-    Engine().InputState().Inject(ev);
+    Driver().Queue(ev);
 }
 
 void InjectKeyDown(int vk, int flags, int chr)
@@ -118,7 +131,7 @@ void InjectWheel(int notches)
 
 void InjectKeyState(int vk, bool held)
 {
-    Engine().InputState().InjectKeyState(vk, held);
+    Driver().QueueKeyState(vk, held);
 }
 void SetMouseOver(bool over)
 {
@@ -264,6 +277,7 @@ void ResetAll()
     Manual().SetStep(0);
     QuitAfterFrames(0);
     SetLoopTurnHook(nullptr);
+    Driver().DropQueued();
     SetOsKeyboard(nullptr);
     Os().Reset();
     SetOsServices(nullptr);

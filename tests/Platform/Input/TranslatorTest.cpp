@@ -8,6 +8,7 @@
 #include "Platform/Input/InputState.h"
 #include "Platform/Input/SdlInputTranslator.h"
 #include "Platform/Input/VirtualKeys.h"
+#include "Platform/Test/ScriptedLoop.h"
 
 using platform::input::CInputState;
 using platform::input::CSdlInputTranslator;
@@ -348,16 +349,17 @@ TEST_F(Translator, FocusLossReleasesEverythingHeld)
     EXPECT_TRUE(state.KeyWentDown(HGEK_D));
 }
 
-TEST_F(Translator, InjectedInputWaitsForTheNextFrame)
+TEST_F(Translator, InjectedInputWaitsForTheNextTurn)
 {
+    platform::test::CScriptedLoop loop(state);
     hgeInputEvent ev = {};
     ev.type = INPUT_KEYDOWN;
     ev.key = HGEK_ESCAPE;
     ev.chr = 27;
-    state.Inject(ev);
-    state.InjectKeyState(HGEK_SHIFT, true);
+    loop.Queue(ev);
+    loop.QueueKeyState(HGEK_SHIFT, true);
     EXPECT_FALSE(state.KeyHeld(HGEK_ESCAPE));
-    state.ApplyInjected();
+    loop.OnTurn();
     EXPECT_TRUE(state.KeyWentDown(HGEK_ESCAPE));
     EXPECT_EQ(27, state.LastChar());
     EXPECT_TRUE(state.KeyHeld(HGEK_SHIFT));
