@@ -1,17 +1,14 @@
 // The teardown list of the process-wide objects: the written order, the root
 // of the program's entry against the exit step of a process without one, and
 // the making on first use (one object, also for a call from inside its
-// constructor or from a second thread).
+// constructor; a second thread's call is in tests/Threads).
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "Base/GameManager/GameManager.h"
@@ -20,6 +17,10 @@
 #include "Framework/Core/ProcessObject.h"
 #include "Framework/Core/ProcessRoot.h"
 #include "Framework/Harness/GameHarness.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace
 {
@@ -132,24 +133,36 @@ TEST(ProcessRoot, TheRootRunsTheListOnceAndExitEndsWhatCameLater)
         "^ended 2\nended 1\nroot gone\nended 3\n$");
 }
 
+// An ended object is freed and a kept one stays reachable: the leak check
+// (in a child that runs it, whatever the suite's options) finds nothing.
+TEST(ProcessRoot, NeitherEndedNorKeptObjectsReportAsLeaks)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    const char* options = std::getenv("ASAN_OPTIONS");
+    const std::string saved = options ? options : "";
+    setenv("ASAN_OPTIONS", (saved + (saved.empty() ? "" : ":") + "detect_leaks=1").c_str(), 1);
+    RunInFreshProcess(
+        []
+        {
+            {
+                CProcessRoot root;
+                Probe<1>(EProcessEnd::ScriptState);
+                Probe<2>(EProcessEnd::Reverse);
+                Probe<3>(EProcessEnd::KeptUntilExit);
+            }
+            EXPECT_EQ(__lsan_do_recoverable_leak_check(), 0);
+        });
+    if (options)
+        setenv("ASAN_OPTIONS", saved.c_str(), 1);
+    else
+        unsetenv("ASAN_OPTIONS");
+#else
+    GTEST_SKIP() << "only the AddressSanitizer build checks leaks";
+#endif
+}
+
 namespace
 {
-std::atomic<int> s_slowMade{0};
-std::atomic<bool> s_slowStarted{false};
-
-// Takes a while to make, so that a second thread asks meanwhile.
-struct SSlow
-{
-    SSlow() : ready(false)
-    {
-        ++s_slowMade;
-        s_slowStarted = true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        ready = true;
-    }
-    bool ready;
-};
-
 int s_throwsLeft = 1;
 struct SFailsOnce
 {
@@ -176,23 +189,6 @@ CSelfAsking::CSelfAsking()
 
 const SProcessRow kTestRow = {"probe test object", EProcessEnd::Reverse, nullptr};
 } // namespace
-
-TEST(ProcessObject, ASecondThreadWaitsForTheObjectBeingMade)
-{
-    SSlow* second = nullptr;
-    std::thread other(
-        [&second]
-        {
-            while (!s_slowStarted)
-                std::this_thread::yield();
-            second = CProcessObject<SSlow>::Get(kTestRow);
-            EXPECT_TRUE(second->ready);
-        });
-    SSlow* first = CProcessObject<SSlow>::Get(kTestRow);
-    other.join();
-    EXPECT_EQ(first, second);
-    EXPECT_EQ(s_slowMade, 1);
-}
 
 // A failed making leaves nothing behind: the next call makes it anew.
 TEST(ProcessObject, AThrowingConstructorLeavesNoObjectAndTheNextCallMakesOne)
