@@ -21,7 +21,6 @@ extern "C"
 
 namespace
 {
-
 // One running block: the console that waits and the frame function it replaced.
 struct SBlock
 {
