@@ -27,7 +27,8 @@ test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
 # The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Leak checking is off: a few singletons live until process exit by design.
+# Leak checking is off: a few tests drop records on purpose and a system library
+# leaks; the process objects kept until exit stay reachable and report none.
 test-asan: setup
 	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON $(CCACHE) >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)

@@ -2,10 +2,15 @@
 // The program takes no command-line options.
 #include "Base/GameApp.h"
 #include "Base/Registrations.h"
+#include "Framework/Core/ProcessRoot.h"
 #include "Platform/Files/FileSystem.h"
 
 int main(int, char**)
 {
+    // Its destruction, after everything below, ends the process-wide objects
+    // in the written order (Framework/Core/ProcessRoot.h): the game manager
+    // and the other objects, then the Lua state.
+    CProcessRoot root;
     // Every scripted class exists before anything else of the program runs.
     RunStartupRegistrations();
     // Relative data paths mean the game folder however the game was launched.
@@ -14,7 +19,8 @@ int main(int, char**)
     if (app->Init())
         app->Run();
     delete app;
-    // Objects Lua still owns are deleted later, at exit; they must find no engine.
+    // Objects Lua still owns are deleted when the Lua state closes; they must
+    // find no engine.
     g_engine = nullptr;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "Base/GameManager/Player.h"
 #include "Base/GameManager/Singleton.h"
 #include "Framework/Core/GameLog.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Framework/Media/AudioManager.h"
 #include "Framework/Script/DelayedCalls.h"
 #include "Framework/Script/ScriptManager.h"
@@ -94,12 +95,17 @@ CGameManager::CGameManager() : m_currentPlayer(nullptr)
 
 namespace
 {
-// Player records taken out of the list stay alive (scripts may hold their
-// "SPlayer"); kept here so that they stay reachable, not merely leaked.
+struct SRetiredPlayersTag;
+
+// Player records taken out of the list stay alive; kept here so that they
+// stay reachable, not merely leaked.
 std::vector<SPlayer*>& RetiredPlayers()
 {
-    static std::vector<SPlayer*>* retired = new std::vector<SPlayer*>();
-    return *retired;
+    static const SProcessRow row = {
+        "the retired players", EProcessEnd::KeptUntilExit,
+        "scripts may still hold their \"SPlayer\", and their state files must not "
+        "be written again at exit"};
+    return *CProcessObject<std::vector<SPlayer*>, SRetiredPlayersTag>::Get(row);
 }
 
 void Retire(std::list<SPlayer*>& players)

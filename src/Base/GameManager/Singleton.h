@@ -1,57 +1,25 @@
 #pragma once
-// The one instance of T, created on first use and destroyed at process exit.
-#include <cstdlib>
-#include <new>
+// The one instance of T, created on first use and ended by the process's
+// teardown list (Framework/Core/ProcessRoot.h) in the reverse order of
+// creation.
+#include <typeinfo>
+
+#include "Framework/Core/ProcessObject.h"
 
 template <class T> class CSingleton final : public T
 {
   public:
-    static T* Instance()
-    {
-        if (s_instance)
-            return s_instance;
-        // A call from inside T's constructor (a script it runs asking for the
-        // instance) gets the object being built, never a second one.
-        if (s_building)
-            return static_cast<CSingleton<T>*>(s_building);
-        void* memory = ::operator new(sizeof(CSingleton<T>));
-        s_building = memory;
-        CSingleton<T>* made = nullptr;
-        try
-        {
-            made = new (memory) CSingleton<T>();
-        }
-        catch (...)
-        {
-            s_building = nullptr;
-            ::operator delete(memory);
-            throw;
-        }
-        s_building = nullptr;
-        s_instance = made;
-        std::atexit(&Destroy);
-        return s_instance;
-    }
+    // A call from inside T's constructor (a script it runs asking for the
+    // instance) gets the object being built, never a second one.
+    static T* Instance() { return Holder::Get(Row()); }
     // The instance, or the one being built; null before the first use.
-    static T* Peek()
-    {
-        return s_instance ? s_instance : s_building ? static_cast<CSingleton<T>*>(s_building) : nullptr;
-    }
+    static T* Peek() { return Holder::Peek(); }
 
   private:
-    static void Destroy()
+    typedef CProcessObject<CSingleton<T>> Holder;
+    static const SProcessRow& Row()
     {
-        CSingleton<T>* instance = static_cast<CSingleton<T>*>(s_instance);
-        s_instance = nullptr;
-        if (!instance)
-            return;
-        // Built in place in memory of its own: destroyed and freed the same way.
-        instance->~CSingleton<T>();
-        ::operator delete(static_cast<void*>(instance));
+        static const SProcessRow row = {typeid(T).name(), EProcessEnd::Reverse, nullptr};
+        return row;
     }
-    static T* s_instance;
-    static void* s_building;
 };
-
-template <class T> T* CSingleton<T>::s_instance = nullptr;
-template <class T> void* CSingleton<T>::s_building = nullptr;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "Framework/Core/ProcessObject.h"
 #include "Platform/Files/FileSystem.h"
 
 namespace
@@ -105,8 +106,10 @@ std::string TwoDigits(int value)
 
 CGameLog& CGameLog::GetInstance()
 {
-    static CGameLog instance;
-    return instance;
+    static const SProcessRow row = {"CGameLog", EProcessEnd::KeptUntilExit,
+                                    "any destructor may log, the Lua state's objects and static destructors "
+                                    "included; every row is written and closed at once, so nothing is lost"};
+    return *CProcessObject<CGameLog>::Get(row);
 }
 
 CGameLog::CGameLog() : m_file(nullptr) {}

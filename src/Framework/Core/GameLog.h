@@ -50,6 +50,7 @@ class CGameLog
     void SetSystemSourceForTests(SystemSource source);
 
   private:
+    template <class T, class Tag> friend class CProcessObject;
     CGameLog();
     CGameLog(const CGameLog&) = delete;
     CGameLog& operator=(const CGameLog&) = delete;

@@ -2,15 +2,16 @@
 
 #include <algorithm>
 
+#include "Framework/Core/ProcessObject.h"
+
 CNotificationCenterImpl* CNotificationCenterImpl::GetInstance()
 {
-    static CNotificationCenterImpl* const instance = []
-    {
-        CNotificationCenterImpl* center = new CNotificationCenterImpl();
-        center->AddRef(); // no holder may ever free it
-        return center;
-    }();
-    return instance;
+    static const SProcessRow row = {"CNotificationCenterImpl", EProcessEnd::KeptUntilExit,
+                                    "observers deleted by the Lua state's closing and by late destructors "
+                                    "still take themselves out of it"};
+    // Its own reference: no holder may ever free it.
+    return CProcessObject<CNotificationCenterImpl>::Get(row, [](CNotificationCenterImpl* center)
+                                                        { center->AddRef(); });
 }
 
 void CNotificationCenterImpl::DispatchNotification(CNotification* notification)

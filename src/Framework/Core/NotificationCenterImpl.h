@@ -26,6 +26,7 @@ class CNotificationCenterImpl : public CNotificationCenter
     size_t GetObserverCount() const;
 
   protected:
+    template <class T, class Tag> friend class CProcessObject;
     // Protected: the process uses GetInstance; tests make private centers.
     CNotificationCenterImpl() : m_dispatchDepth(0), m_hasRemoved(false) {}
 

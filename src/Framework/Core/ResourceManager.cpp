@@ -1,6 +1,7 @@
 #include "Framework/Core/ResourceManager.h"
 
 #include "Framework/Core/GameLog.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Framework/Core/SystemFont.h"
 #include "Framework/Core/TextureLoader.h"
 #include "Platform/Hge/Font.h"
@@ -12,8 +13,10 @@ const char kSystemFontName[] = "SystemFont";
 
 CResourceManager* CResourceManager::GetInstance()
 {
-    static CResourceManager* instance = new CResourceManager();
-    return instance;
+    static const SProcessRow row = {"CResourceManager", EProcessEnd::KeptUntilExit,
+                                    "texture and font handles held by Lua's objects and by statics are "
+                                    "released into it after the teardown"};
+    return CProcessObject<CResourceManager>::Get(row);
 }
 
 CResourceManager::CResourceManager() : m_hge(hgeCreate(HGE_VERSION))

@@ -35,6 +35,7 @@ class CResourceManager
     void ReleaseFont(CValueHolder<hgeFont*>* holder);
 
   private:
+    template <class T, class Tag> friend class CProcessObject;
     CResourceManager();
     CResourceManager(const CResourceManager&) = delete;
     CResourceManager& operator=(const CResourceManager&) = delete;

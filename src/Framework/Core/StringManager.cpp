@@ -1,21 +1,14 @@
 #include "Framework/Core/StringManager.h"
 
-#include <memory>
-
 #include "Framework/Core/BuiltInTexts.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Platform/Hge/StringTable.h"
-
-namespace
-{
-// Destroyed with the other statics at exit; the table is engine-independent by then.
-std::unique_ptr<StringManager> g_stringManager;
-} // namespace
 
 StringManager* StringManager::GetInstance()
 {
-    if (!g_stringManager)
-        g_stringManager.reset(new StringManager());
-    return g_stringManager.get();
+    // The table needs no engine: it may end in the reverse order of creation.
+    static const SProcessRow row = {"StringManager", EProcessEnd::Reverse, nullptr};
+    return CProcessObject<StringManager>::Get(row);
 }
 
 StringManager::StringManager() : m_table(nullptr) {}

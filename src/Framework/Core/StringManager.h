@@ -9,7 +9,7 @@ class StringManager
 {
   public:
     // The global table of everything the player sees: created empty on first
-    // use, destroyed at process exit.
+    // use, ended by the teardown list (Framework/Core/ProcessRoot.h).
     static StringManager* GetInstance();
 
     StringManager();

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Framework/Core/Engine.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Platform/Engine/HGE.h"
 
 namespace ZelvoFramework
@@ -10,11 +11,14 @@ namespace ZelvoFramework
 
 namespace
 {
-// Built on first use and never destroyed (see s_entities).
+struct SEntityListTag;
+
 std::vector<CGUIEntity*>& EntityList()
 {
-    static std::vector<CGUIEntity*>* list = new std::vector<CGUIEntity*>();
-    return *list;
+    static const SProcessRow row = {"the GUI entity list", EProcessEnd::KeptUntilExit,
+                                    "entities may be made by any static initialiser and deleted by the "
+                                    "Lua state's closing or a static destructor"};
+    return *CProcessObject<std::vector<CGUIEntity*>, SEntityListTag>::Get(row);
 }
 } // namespace
 

@@ -4,18 +4,20 @@
 #include <algorithm>
 
 #include "Framework/Core/Engine.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Framework/Media/AudioManager.h"
 #include "Platform/Engine/HGE.h"
 
 namespace
 {
-// Built on first use and never destroyed: controls may be constructed from
-// any static initialiser and deleted after every static destructor has run
-// (the script state closes last).
+struct SControlListTag;
+
 std::vector<CGUIControl*>& ControlList()
 {
-    static std::vector<CGUIControl*>* list = new std::vector<CGUIControl*>();
-    return *list;
+    static const SProcessRow row = {"the GUI control list", EProcessEnd::KeptUntilExit,
+                                    "controls may be made by any static initialiser and deleted by the "
+                                    "Lua state's closing or a static destructor"};
+    return *CProcessObject<std::vector<CGUIControl*>, SControlListTag>::Get(row);
 }
 
 } // namespace

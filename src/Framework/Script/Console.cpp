@@ -10,6 +10,7 @@ extern "C"
 #include "Framework/Core/Application.h"
 #include "Framework/Core/Engine.h"
 #include "Framework/Core/GameLog.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Framework/Core/RenderContext.h"
 #include "Framework/Core/ResourceManager.h"
 #include "Framework/Script/ScriptManager.h"
@@ -20,9 +21,6 @@ extern "C"
 
 namespace
 {
-std::atomic<CConsole*> s_instance{nullptr};
-std::mutex s_creation;
-
 // One running block: the console that waits and the frame function it replaced.
 struct SBlock
 {
@@ -53,32 +51,19 @@ CConsole::CConsole() : m_flags(0), m_historyIndex(0), m_ownerThread(std::this_th
     SetName("app_console");
 }
 
-CConsole::~CConsole()
-{
-    CConsole* self = this;
-    s_instance.compare_exchange_strong(self, nullptr);
-}
+CConsole::~CConsole() {}
 
 CConsole* CConsole::GetInstance()
 {
-    if (CConsole* console = s_instance.load())
+    static const SProcessRow row = {"CConsole", EProcessEnd::KeptUntilExit,
+                                    "script errors reported while the Lua state closes still print into it, "
+                                    "and the state's \"Console\" points to it"};
+    bool made = false;
+    // Only the making is guarded: the script calls below may wait for the
+    // script state, which a worker thread reporting an error here holds.
+    CConsole* console = CProcessObject<CConsole>::Get(row, &Prepare, &made);
+    if (!made)
         return console;
-    CConsole* console = nullptr;
-    {
-        // Only the making is guarded: the script calls below may wait for the
-        // script state, which a worker thread reporting an error here holds.
-        std::lock_guard<std::mutex> lock(s_creation);
-        if (CConsole* made = s_instance.load())
-            return made;
-        console = new CConsole();
-        // The singleton's own reference: the element tree letting go leaves it alive.
-        console->AddRef();
-        console->SetZOrder(1000);
-        console->SetInactive(true);
-        console->SetVisible(false);
-        console->m_attachPending = true;
-        s_instance = console;
-    }
     // The element tree belongs to the main thread.
     if (!platform::os::CThread::IsWorkerThread())
         ApplyPendingRequests();
@@ -89,9 +74,19 @@ CConsole* CConsole::GetInstance()
     return console;
 }
 
+void CConsole::Prepare(CConsole* console)
+{
+    // The console's own reference: the element tree letting go leaves it alive.
+    console->AddRef();
+    console->SetZOrder(1000);
+    console->SetInactive(true);
+    console->SetVisible(false);
+    console->m_attachPending = true;
+}
+
 void CConsole::ApplyPendingRequests()
 {
-    CConsole* console = s_instance.load();
+    CConsole* console = CProcessObject<CConsole>::Peek();
     if (!console)
         return;
     if (console->m_attachPending.load())

@@ -73,6 +73,8 @@ class CConsole : public CElement, public virtual CRefCounter
     const std::list<std::string>& GetCommands() const { return m_commands; }
 
   private:
+    // The one console's set-up before other threads see it.
+    static void Prepare(CConsole* console);
     uint32_t m_flags;
     std::string m_inputLine;
     std::vector<std::string> m_history;

@@ -16,6 +16,7 @@ extern "C"
 #include <luabind/open.hpp>
 
 #include "Framework/Core/GameLog.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Framework/Script/Console.h"
 #include "Framework/Script/ScriptValue.h"
 #include "Platform/Engine/CloseRequest.h"
@@ -25,8 +26,6 @@ extern "C"
 
 namespace
 {
-CScriptManager* s_instance = nullptr;
-std::once_flag s_created;
 std::atomic<unsigned> s_generation(0);
 
 // Puts the stack back to its height at construction, on every path out.
@@ -81,35 +80,15 @@ void PrintToStandardError(const std::string& line)
 
 CScriptManager* CScriptManager::GetInstance()
 {
-    std::call_once(s_created,
-                   []
-                   {
-                       s_instance = new CScriptManager();
-                       // Registered before any later singleton: the state closes last.
-                       std::atexit(&CScriptManager::Shutdown);
-                   });
-    return s_instance;
+    static const SProcessRow row = {"CScriptManager", EProcessEnd::ScriptState,
+                                    "closing the state deletes what Lua still owns, and their destructors "
+                                    "reach the other objects: it closes after all of them"};
+    return CProcessObject<CScriptManager>::Get(row);
 }
 
 unsigned CScriptManager::GetStateGeneration()
 {
     return s_generation.load();
-}
-
-void CScriptManager::Shutdown()
-{
-    CScriptManager* instance = s_instance;
-    if (!instance)
-        return;
-    {
-        auto lock = instance->Lock();
-        // Script values destroyed inside lua_close must not unref into it.
-        ++s_generation;
-        lua_close(instance->m_state);
-        instance->m_state = nullptr;
-    }
-    s_instance = nullptr;
-    delete instance;
 }
 
 CScriptManager::CScriptManager() : m_state(nullptr), m_memoryUsed(0), m_memoryLimit(DefaultMemoryLimit)
@@ -192,7 +171,14 @@ void CScriptManager::ReportUnhandled(int status)
         lua_gc(m_state, LUA_GCCOLLECT, 0);
 }
 
-CScriptManager::~CScriptManager() {}
+CScriptManager::~CScriptManager()
+{
+    auto lock = Lock();
+    // Script values destroyed inside lua_close must not unref into it.
+    ++s_generation;
+    lua_close(m_state);
+    m_state = nullptr;
+}
 
 void CScriptManager::SetConsoleSinks(PrintLineSink printLine, ShowConsoleSink showConsole)
 {
@@ -242,7 +228,7 @@ int CScriptManager::ScriptErrorCallback(lua_State* L)
 {
     try
     {
-        if (CScriptManager* manager = s_instance)
+        if (CScriptManager* manager = CProcessObject<CScriptManager>::Peek())
             manager->Report(MessageAt(L, -1));
     }
     catch (...)

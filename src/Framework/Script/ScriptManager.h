@@ -24,8 +24,8 @@ class CScriptManager
     // Pushes one argument (pointed to by the second parameter).
     typedef void (*ArgumentPusher)(lua_State*, const void*);
 
-    // Created on the first call; closed at process exit, after every
-    // singleton created later.
+    // Created on the first call; closed by the teardown list after every
+    // other process-wide object (Framework/Core/ProcessRoot.h), null after.
     static CScriptManager* GetInstance();
 
     lua_State* GetLuaState() const { return m_state; }
@@ -95,8 +95,7 @@ class CScriptManager
     ~CScriptManager();
     CScriptManager(const CScriptManager&) = delete;
     CScriptManager& operator=(const CScriptManager&) = delete;
-
-    static void Shutdown();
+    template <class T, class Tag> friend class CProcessObject;
 
     template <class U> static void PushPointer(lua_State* L, const void* argument)
     {

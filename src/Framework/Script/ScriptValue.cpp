@@ -13,7 +13,7 @@ extern "C"
 
 namespace
 {
-// A lock of the manager's state, or none once the manager has gone at exit.
+// A lock of the manager's state, or none once the teardown has ended it.
 std::unique_lock<std::recursive_mutex> LockState()
 {
     if (CScriptManager* manager = CScriptManager::GetInstance())

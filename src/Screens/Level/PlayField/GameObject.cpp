@@ -8,6 +8,7 @@
 #include "Framework/Animation/Animation.h"
 #include "Framework/Core/Engine.h"
 #include "Framework/Core/GameLog.h"
+#include "Framework/Core/ProcessObject.h"
 #include "Framework/Entities/EntityManager.h"
 #include "Framework/Entities/ParticleSystemEntity.h"
 #include "Platform/Engine/HGE.h"
@@ -17,10 +18,13 @@
 
 namespace
 {
+struct SOwnedAnimationsTag;
+
 std::set<const CAnimation*>& OwnedAnimations()
 {
-    static std::set<const CAnimation*> owned;
-    return owned;
+    static const SProcessRow row = {"the scene objects' animations", EProcessEnd::KeptUntilExit,
+                                    "scene objects deleted by the Lua state's closing take theirs out of it"};
+    return *CProcessObject<std::set<const CAnimation*>, SOwnedAnimationsTag>::Get(row);
 }
 
 DWORD WithAlpha(DWORD colour, DWORD alpha)
