@@ -26,14 +26,15 @@ run: build
 test: build
 	@cd $(BUILD) && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ctest --output-on-failure -j $(JOBS)
 
-# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer.
-# Leak checking is off: a few tests drop records on purpose and a system library
-# leaks; the process objects kept until exit stay reachable and report none.
+# The whole suite again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# leak checking included: the process objects end in the teardown list or stay
+# reachable, so only system libraries' own leaks are suppressed (tests/lsan.supp).
 test-asan: setup
 	@cmake -S . -B $(BUILD)-asan -DCMAKE_BUILD_TYPE=Debug -DSANITIZE=ON $(CCACHE) >/dev/null
 	@cmake --build $(BUILD)-asan -j $(JOBS)
 	@cd $(BUILD)-asan && SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
-	  ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
+	  ASAN_OPTIONS=detect_leaks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/tests/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1 ctest --output-on-failure -j $(JOBS)
 
 # The tests that run the script worker thread beside the frames, under
 # ThreadSanitizer; only their executable is built.

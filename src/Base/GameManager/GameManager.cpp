@@ -124,6 +124,12 @@ CGameManager::~CGameManager()
     Retire(m_players);
 }
 
+void CGameManager::RetirePlayers()
+{
+    Retire(m_players);
+    m_currentPlayer = nullptr;
+}
+
 // Preferences of the current player; without one the defaults answer and nothing is stored.
 float CGameManager::GetMusicVolume()
 {
@@ -427,8 +433,7 @@ bool CGameManager::LoadPlayers()
     }
     else
     {
-        Retire(m_players);
-        m_currentPlayer = nullptr;
+        RetirePlayers();
         const XMLElement* root = document.GetRoot().GetAs<XMLElement>();
         const XMLElement* list = nullptr;
         for (const RefCountedHolder& child : root->GetElementList())

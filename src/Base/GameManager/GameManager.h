@@ -44,6 +44,9 @@ class CGameManager : public CScreenController
     bool DeletePlayer(const std::string& name);
     bool SavePlayers();
     bool LoadPlayers();
+    // Empties the list and leaves no current player. The records are retired,
+    // not freed (scripts may still hold them); no file is touched.
+    void RetirePlayers();
     // Save folder + "data\" + name + "_state.xml".
     std::string GetStateFilePath(const std::string& name) const;
 

@@ -196,14 +196,15 @@ class CBoxElement : public CElement
 
 TEST(Application, HoverFollowsTheMouseAndClicksBubbleAlongTheChain)
 {
+    std::vector<std::string> log;
+    // Only A's next responder, in no tree: the test owns it, and it outlives A.
+    CBoxElement behind(log, "behind", 0, 100, true);
     CGameHarness harness;
     ASSERT_TRUE(harness.Boot());
     GameApp* app = harness.App();
-    std::vector<std::string> log;
     CBoxElement* a = new CBoxElement(log, "A", 0, 100, false);
     CBoxElement* b = new CBoxElement(log, "B", 100, 200, true);
-    CBoxElement* behind = new CBoxElement(log, "behind", 0, 100, true);
-    a->SetNextResponder(behind);
+    a->SetNextResponder(&behind);
     app->AddChild(a);
     app->AddChild(b);
 

@@ -84,14 +84,12 @@ class Profiles : public ::testing::Test
         Forget();
         m_harness.Shutdown();
     }
-    // Drops the in-memory profiles (records are never freed while running).
+    // Empties the in-memory profiles; the records are retired as the game's
+    // own reload does, since scripts may still hold them.
     static void Forget()
     {
         if (CGameManager* gm = CSingleton<CGameManager>::Peek())
-        {
-            gm->m_players.clear();
-            gm->m_currentPlayer = nullptr;
-        }
+            gm->RetirePlayers();
     }
     void Reload()
     {
@@ -459,6 +457,30 @@ TEST_F(Profiles, AddPlayerStartsFreshAndTakesTheCurrentSettings)
     EXPECT_FALSE(zed->m_preferences.m_customCursor);
     EXPECT_EQ(zed->m_preferences.m_fullScreen, m_harness.App()->IsFullScreen());
     EXPECT_EQ(m_gm->GetCurrPlayer()->name, "Ann"); // the new one does not become current
+}
+
+// Loading the list again takes the old records out without freeing them: a
+// script that still holds one reads it safely, and what it stores there after
+// the load is never written.
+TEST_F(Profiles, RecordsALoadTakesOutStayReadableAndAreNotSaved)
+{
+    ASSERT_TRUE(m_gm->AddPlayer("Ann"));
+    m_gm->SetCurrPlayer("Ann");
+    m_gm->GetCurrPlayer()->m_gameState.AddState("level", "2");
+    ASSERT_TRUE(m_gm->SavePlayers());
+    RunChunk("held = GM:GetCurrPlayer()");
+    const SPlayer* old = m_gm->GetCurrPlayer();
+
+    ASSERT_TRUE(m_gm->LoadPlayers());
+    ASSERT_EQ(Names(*m_gm), (std::vector<std::string>{"Ann"}));
+    EXPECT_NE(m_gm->GetCurrPlayer(), old);
+    RunChunk("ok_held = held.name == 'Ann' and held.m_gameState:HasState('level')\n"
+             "held.m_gameState:AddState('late', '1')");
+    EXPECT_TRUE(GlobalTrue("ok_held"));
+    ASSERT_TRUE(m_gm->SavePlayers());
+    const std::string state = ReadText(DataFile("Ann_state.xml"));
+    EXPECT_NE(state.find("Name=\"level\""), std::string::npos) << state;
+    EXPECT_EQ(state.find("Name=\"late\""), std::string::npos) << state;
 }
 
 TEST_F(Profiles, DeletingTheCurrentProfileSelectsTheLastOne)
