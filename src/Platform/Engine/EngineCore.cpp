@@ -185,8 +185,7 @@ void CEngineCore::System_Shutdown()
     m_textures.FreeAll();
     m_presenter.Close();
     m_framebuffer.Resize(0, 0);
-    m_pendingFrame.Resize(0, 0);
-    m_framePending = false;
+    m_frames.Reset();
     m_input.Reset();
     m_switcher.Reset();
     m_initiated = false;
@@ -607,16 +606,7 @@ void CEngineCore::Gfx_EndScene()
 {
     if (!m_guard.Allows() || !m_rasterizer || !m_guard.OnMainThread("Gfx_EndScene"))
         return;
-    // This frame rasterizes on the worker threads while the previous one is
-    // presented; the first frame is shown at once.
-    m_rasterizer->StartFlush();
-    if (m_framePending)
-        m_presenter.Present(m_pendingFrame);
-    m_rasterizer->FinishFlush();
-    if (!m_framePending)
-        m_presenter.Present(m_framebuffer);
-    m_pendingFrame = m_framebuffer;
-    m_framePending = true;
+    m_frames.EndFrame(*m_rasterizer, m_presenter);
 }
 
 void CEngineCore::Gfx_Clear(DWORD color)

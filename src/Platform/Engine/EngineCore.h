@@ -30,6 +30,7 @@
 #include "Platform/Files/PackManager.h"
 #include "Platform/Input/InputState.h"
 #include "Platform/Input/SdlInputTranslator.h"
+#include "Platform/Render/FrameQueue.h"
 #include "Platform/Render/Framebuffer.h"
 #include "Platform/Render/Presenter.h"
 #include "Platform/Render/Rasterizer.h"
@@ -133,7 +134,12 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     void SetKeyboard(COsKeyboard* keyboard);
     bool SimulateHookKeyDown(int vk);
     input::CInputState& InputState() { return m_input; }
-    const render::CFramebuffer* Framebuffer() const { return m_initiated ? &m_framebuffer : nullptr; }
+    const render::CFramebuffer* Framebuffer() const // the picture once the drawing is done
+    {
+        if (m_rasterizer)
+            m_rasterizer->FinishFlush();
+        return m_initiated ? &m_framebuffer : nullptr;
+    }
     SDL_Window* Window() const { return m_presenter.Window(); }
     int LoopDepth() const { return m_loop.Depth(); }
     int MinimizeRequests() const { return m_window.MinimizeRequests(); }
@@ -192,8 +198,7 @@ class CEngineCore final : public HGE, private CWindowSwitcher::CHost, private CF
     CEngineResources m_resources;
     render::CTextureStore m_textures;
     render::CFramebuffer m_framebuffer;
-    render::CFramebuffer m_pendingFrame; // finished, presented at the next Gfx_EndScene
-    bool m_framePending = false;
+    render::CFrameQueue m_frames; // this frame drawn while the previous is shown
     render::CPresenter m_presenter;
     std::unique_ptr<render::CRasterizer> m_rasterizer;
     input::CInputState m_input;
