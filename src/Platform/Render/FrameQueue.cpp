@@ -18,7 +18,7 @@ void CFrameQueue::EndFrame(CRasterizer& rasterizer, CPresenter& presenter)
     rasterizer.StartFlush(&m_drawing);
     m_pending = true;
     if (previous)
-        presenter.Present(m_showing);
+        presenter.PresentTaking(m_showing); // m_showing gets a spare buffer
     else if (!m_shownAny)
     {
         // Nothing to show meanwhile: the first frame waits for its drawing.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -220,8 +221,7 @@ void CPresenter::Close()
     m_renderer = nullptr;
     m_window = nullptr;
     m_texWidth = m_texHeight = 0;
-    m_last.clear();
-    m_lastWidth = m_lastHeight = 0;
+    m_last = CFramebuffer();
     m_showLast = false;
     m_useSurface = false;
     m_ownFullScreen = false;
@@ -346,7 +346,7 @@ void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
 {
     const CLetterbox box =
         withFrame ? CLetterbox::Fit(surface->w, surface->h, m_width, m_height) : CLetterbox();
-    if (box.w <= 0 || box.h <= 0 || m_last.empty())
+    if (box.w <= 0 || box.h <= 0 || m_last.Width() <= 0)
     {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         return;
@@ -366,17 +366,17 @@ void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
     const Uint32 format = surface->format->format;
     Uint8* corner = static_cast<Uint8*>(surface->pixels) + size_t(box.y) * surface->pitch +
                     size_t(box.x) * surface->format->BytesPerPixel;
-    const bool scaled = box.w != m_lastWidth || box.h != m_lastHeight;
+    const bool scaled = box.w != m_last.Width() || box.h != m_last.Height();
     if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0)
-        ScaleBilinear(m_last.data(), m_lastWidth, m_lastHeight, m_lastWidth, reinterpret_cast<DWORD*>(corner),
+        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), reinterpret_cast<DWORD*>(corner),
                       box.w, box.h, surface->pitch / 4, m_scratch);
     else if (!scaled)
-        SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_last.data(), m_lastWidth * 4, format,
+        SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_last.Pixels(), m_last.Width() * 4, format,
                           corner, surface->pitch);
     else
     {
         m_scaled.resize(size_t(box.w) * size_t(box.h));
-        ScaleBilinear(m_last.data(), m_lastWidth, m_lastHeight, m_lastWidth, m_scaled.data(), box.w, box.h,
+        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), m_scaled.data(), box.w, box.h,
                       box.w, m_scratch);
         SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_scaled.data(), box.w * 4, format, corner,
                           surface->pitch);
@@ -431,12 +431,25 @@ void CPresenter::Present(const CFramebuffer& frame)
         return;
     if (!m_useSurface && (!m_renderer || !EnsureTexture(frame.Width(), frame.Height())))
         return;
-    m_last.assign(frame.Pixels(), frame.Pixels() + size_t(frame.Width()) * size_t(frame.Height()));
-    m_lastWidth = frame.Width();
-    m_lastHeight = frame.Height();
+    m_last = frame;
+    ShowLast();
+}
+
+void CPresenter::PresentTaking(CFramebuffer& frame)
+{
+    if (!m_window || frame.Width() <= 0 || frame.Height() <= 0)
+        return;
+    if (!m_useSurface && (!m_renderer || !EnsureTexture(frame.Width(), frame.Height())))
+        return;
+    std::swap(m_last, frame);
+    ShowLast();
+}
+
+void CPresenter::ShowLast()
+{
     m_showLast = true;
     if (!m_useSurface)
-        SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
+        SDL_UpdateTexture(m_texture, nullptr, m_last.Pixels(), m_last.Width() * 4);
     Show(true, true);
 }
 
@@ -455,10 +468,10 @@ void CPresenter::RePresent()
     }
     if (!m_renderer)
         return;
-    if (m_showLast && EnsureTexture(m_lastWidth, m_lastHeight))
+    if (m_showLast && EnsureTexture(m_last.Width(), m_last.Height()))
     {
         // Upload again: a renderer reset may have lost the texture's contents.
-        SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
+        SDL_UpdateTexture(m_texture, nullptr, m_last.Pixels(), m_last.Width() * 4);
         Show(true);
     }
     else
