@@ -368,16 +368,16 @@ void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
                     size_t(box.x) * surface->format->BytesPerPixel;
     const bool scaled = box.w != m_last.Width() || box.h != m_last.Height();
     if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0)
-        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), reinterpret_cast<DWORD*>(corner),
-                      box.w, box.h, surface->pitch / 4, m_scratch);
+        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(),
+                      reinterpret_cast<DWORD*>(corner), box.w, box.h, surface->pitch / 4, m_scratch);
     else if (!scaled)
         SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_last.Pixels(), m_last.Width() * 4, format,
                           corner, surface->pitch);
     else
     {
         m_scaled.resize(size_t(box.w) * size_t(box.h));
-        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), m_scaled.data(), box.w, box.h,
-                      box.w, m_scratch);
+        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), m_scaled.data(),
+                      box.w, box.h, box.w, m_scratch);
         SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_scaled.data(), box.w * 4, format, corner,
                           surface->pitch);
     }
