@@ -1,6 +1,7 @@
 #include "Platform/Render/Presenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -227,6 +228,8 @@ void CPresenter::Close()
     m_ownFullScreen = false;
     m_scaled.clear();
     m_scratch.clear();
+    m_scalePool.SetWorkers(0);
+    m_scratches.clear();
     m_refresh = std::chrono::steady_clock::duration(0);
     if (m_videoInit)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -342,6 +345,32 @@ void CPresenter::WaitForRefresh()
         m_nextRefresh = now + m_refresh; // late: out at once
 }
 
+void CPresenter::Scale(DWORD* dst, int dw, int dh, int dstPitch)
+{
+    // Scaling is most of showing a frame: it runs in row blocks on a few threads
+    // while the rasterizer draws the next frame (the same bytes as on one thread).
+    constexpr int kThreads = 4, kRows = 64;
+    const bool scaled = dw != m_last.Width() || dh != m_last.Height();
+    if (!scaled || dh < 2 * kRows)
+    {
+        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), dst, dw, dh, dstPitch,
+                      m_scratch);
+        return;
+    }
+    m_scalePool.SetWorkers(kThreads - 1);
+    m_scratches.resize(kThreads);
+    std::atomic<int> slots{0}, next{0};
+    const int blocks = (dh + kRows - 1) / kRows;
+    m_scalePool.Run(
+        [&]
+        {
+            std::vector<DWORD>& scratch = m_scratches[size_t(slots.fetch_add(1))];
+            for (int b; (b = next.fetch_add(1)) < blocks;)
+                ScaleBilinearRows(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), dst, dw,
+                                  dh, dstPitch, b * kRows, (b + 1) * kRows, scratch);
+        });
+}
+
 void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
 {
     const CLetterbox box =
@@ -368,8 +397,7 @@ void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
                     size_t(box.x) * surface->format->BytesPerPixel;
     const bool scaled = box.w != m_last.Width() || box.h != m_last.Height();
     if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0)
-        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(),
-                      reinterpret_cast<DWORD*>(corner), box.w, box.h, surface->pitch / 4, m_scratch);
+        Scale(reinterpret_cast<DWORD*>(corner), box.w, box.h, surface->pitch / 4);
     else if (!scaled)
         SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_last.Pixels(), m_last.Width() * 4, format,
                           corner, surface->pitch);

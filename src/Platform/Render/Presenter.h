@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Types/WinTypes.h"
+#include "Platform/Render/BandPool.h"
 #include "Platform/Render/Framebuffer.h"
 
 struct SDL_Window;
@@ -60,7 +61,8 @@ class CPresenter
     void ShowOnSurface(bool withFrame, bool paced);
     void DrawInto(SDL_Surface* surface, bool withFrame);
     void WaitForRefresh();
-    void ShowLast(); // m_last as a new frame
+    void ShowLast();                                      // m_last as a new frame
+    void Scale(DWORD* dst, int dw, int dh, int dstPitch); // m_last into dst
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -74,6 +76,8 @@ class CPresenter
     bool m_useSurface = false;
     bool m_ownFullScreen = false;           // full screen as a window over the display (no window manager)
     std::vector<DWORD> m_scaled, m_scratch; // surface path: scaling buffers
+    CBandPool m_scalePool;                  // scaling on several threads
+    std::vector<std::vector<DWORD>> m_scratches;
     // Surface path with vsync asked for: the surface cannot wait for the display,
     // so frames are held to its refresh interval.
     std::chrono::steady_clock::duration m_refresh{0};

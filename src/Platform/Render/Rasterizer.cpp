@@ -269,7 +269,11 @@ struct CRasterizer::Impl
         CacheEntry& e = cache[tex % kCacheSize];
         if (e.handle == tex)
             return e.tex;
-        const TexRef t = Lookup(store, tex);
+        TexRef t;
+        {
+            Guard guard(EngineMutex()); // another thread may free it meanwhile
+            t = Lookup(store, tex);
+        }
         if (t.p)
             e.handle = tex, e.tex = t;
         return t;
