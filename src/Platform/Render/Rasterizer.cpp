@@ -165,6 +165,19 @@ bool IsParallelogram(const SnapVertex* q)
     return true;
 }
 
+// n pixels of one colour, four a step.
+void FillRow(DWORD* d, int n, DWORD col)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(int(col));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c);
+#endif
+    for (; i < n; ++i)
+        d[i] = col;
+}
+
 bool IsWholeTexel(double v)
 {
     return std::fabs(v - std::round(v)) < 1e-3;
@@ -622,8 +635,16 @@ struct CRasterizer::Impl
     void RasterBand(const std::vector<Prim>& list, int band) const
     {
         const int y0 = band * kBandRows, y1 = std::min(fb.Height(), y0 + kBandRows);
-        for (int k = binStart[size_t(band)]; k < binStart[size_t(band) + 1]; ++k)
+        const int end = binStart[size_t(band) + 1];
+        for (int k = binStart[size_t(band)]; k < end; ++k)
         {
+            // The next primitive was recorded on another thread: fetch it while this one draws.
+            if (k + 1 < end)
+            {
+                const char* next = reinterpret_cast<const char*>(&list[size_t(binItems[size_t(k) + 1])]);
+                for (size_t at = 0; at < sizeof(Prim); at += 64)
+                    __builtin_prefetch(next + at);
+            }
             const Prim& p = list[size_t(binItems[size_t(k)])];
             const int ya = std::max(p.yTop, y0), yb = std::min(p.yBot, y1 - 1);
             if (ya > yb)
@@ -633,8 +654,7 @@ struct CRasterizer::Impl
                 DWORD* pixels = fb.Pixels();
                 const size_t pitch = size_t(fb.Width());
                 for (int y = ya; y <= yb; ++y)
-                    std::fill(pixels + size_t(y) * pitch + size_t(p.fillX0),
-                              pixels + size_t(y) * pitch + size_t(p.fillX1), p.col);
+                    FillRow(pixels + size_t(y) * pitch + size_t(p.fillX0), p.fillX1 - p.fillX0, p.col);
             }
             else if (p.isBlit)
                 RasterBlit(p, ya, yb);
