@@ -216,6 +216,7 @@ struct CRasterizer::Impl
     CBandPool pool;
     bool async = false; // StartFlush's bands may still be drawing
     int asyncBands = 0;
+    std::vector<int> bandOrder; // the started batch's bands, the busiest first
     std::atomic<int> nextBand{0};
 
     Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
@@ -693,6 +694,7 @@ struct CRasterizer::Impl
     {
         if (!async)
             return;
+        DrawStartedBands(); // help rather than sleep
         pool.Wait();
         async = false;
         flight.clear();
@@ -741,16 +743,27 @@ struct CRasterizer::Impl
         asyncBands = bands;
         nextBand.store(0);
         async = true;
-        pool.Start(
-            [this]
-            {
-                for (int b; (b = nextBand.fetch_add(1)) < asyncBands;)
-                {
-                    RasterBand(flight, b);
-                    if (flightCopy)
-                        CopyBand(*flightCopy, b);
-                }
-            });
+        // The busiest bands first, so that no thread starts a long one last.
+        bandOrder.resize(size_t(bands));
+        for (int b = 0; b < bands; ++b)
+            bandOrder[size_t(b)] = b;
+        std::stable_sort(bandOrder.begin(), bandOrder.end(), [this](int a, int b)
+                         { return binStart[size_t(a) + 1] - binStart[size_t(a)] >
+                                  binStart[size_t(b) + 1] - binStart[size_t(b)]; });
+        pool.Start([this] { DrawStartedBands(); });
+    }
+
+    // Takes bands of the started batch until none is left (workers, and the
+    // recording thread when it waits for them).
+    void DrawStartedBands()
+    {
+        for (int i; (i = nextBand.fetch_add(1)) < asyncBands;)
+        {
+            const int b = bandOrder[size_t(i)];
+            RasterBand(flight, b);
+            if (flightCopy)
+                CopyBand(*flightCopy, b);
+        }
     }
 
     // Draws the recorded batch now (after a started one).
