@@ -347,11 +347,11 @@ void CPresenter::WaitForRefresh()
 
 void CPresenter::Scale(DWORD* dst, int dw, int dh, int dstPitch)
 {
-    // Scaling is most of showing a frame: it runs in row blocks on a few threads
-    // while the rasterizer draws the next frame (the same bytes as on one thread).
+    // Scaling (or the copy at 1:1) is most of showing a frame: it runs in row blocks
+    // on a few threads while the rasterizer draws the next frame (the same bytes as
+    // on one thread).
     constexpr int kThreads = 4, kRows = 64;
-    const bool scaled = dw != m_last.Width() || dh != m_last.Height();
-    if (!scaled || dh < 2 * kRows)
+    if (dh < 2 * kRows)
     {
         ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), dst, dw, dh, dstPitch,
                       m_scratch);

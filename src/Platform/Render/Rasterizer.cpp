@@ -747,9 +747,11 @@ struct CRasterizer::Impl
         bandOrder.resize(size_t(bands));
         for (int b = 0; b < bands; ++b)
             bandOrder[size_t(b)] = b;
-        std::stable_sort(bandOrder.begin(), bandOrder.end(), [this](int a, int b)
-                         { return binStart[size_t(a) + 1] - binStart[size_t(a)] >
-                                  binStart[size_t(b) + 1] - binStart[size_t(b)]; });
+        std::stable_sort(bandOrder.begin(), bandOrder.end(),
+                         [this](int a, int b) {
+                             return binStart[size_t(a) + 1] - binStart[size_t(a)] >
+                                    binStart[size_t(b) + 1] - binStart[size_t(b)];
+                         });
         pool.Start([this] { DrawStartedBands(); });
     }
 
