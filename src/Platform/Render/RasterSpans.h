@@ -605,10 +605,12 @@ template <bool T, bool C> SpanFn M(int m, bool a, bool k)
 }
 } // namespace pick
 
-inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, bool clamp)
+// path: kPathGeneric or kPathAvx2 (as PathSetting held when the primitive was recorded).
+inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, bool clamp, int path)
 {
+    (void)path;
 #if defined(PLATFORM_RENDER_HAS_AVX2_KERNELS)
-    if (textured && constColour && PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
+    if (textured && constColour && path == kPathAvx2)
     {
         if (mod == kModAdd)
             return alpha ? (clamp ? &avx2::DrawSpan<kModAdd, true, true>

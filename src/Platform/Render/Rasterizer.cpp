@@ -59,31 +59,33 @@ struct SnapVertex
 // (a left bound), px <= floor(M / d) (a right bound), or, for a horizontal edge,
 // the whole row is in when M >= 0. The top-left rule is folded into m0.
 // floor(M / d) at the polygon's first row is q0 + r0 / d; each row adds kq + kr / d.
+// No member initializers: the recording thread leaves these to the set-up on the
+// workers, which value-initializes them (Polygon{}).
 struct Edge
 {
-    int64_t dx = 0, m0 = 0, d = 0;
-    int64_t q0 = 0, r0 = 0, kq = 0, kr = 0;
-    int kind = 0; // 0 horizontal, 1 left bound, 2 right bound
+    int64_t dx, m0, d;
+    int64_t q0, r0, kq, kr;
+    int kind; // 0 horizontal, 1 left bound, 2 right bound
 };
 
 // A triangle, or a parallelogram quad (one plane fits all four corners).
 struct Polygon
 {
     Edge e[4];
-    int edges = 3;
-    int refX = 0, refY = 0; // pixel whose centre the plane values below refer to
-    int64_t u0 = 0, dudx = 0, dudy = 0, v0 = 0, dvdx = 0, dvdy = 0;
-    int64_t c0[4] = {}, dcdx[4] = {}, dcdy[4] = {};
-    SpanFn fn = nullptr;
-    bool constCol = true; // the colour planes are unused
+    int edges;
+    int refX, refY; // pixel whose centre the plane values below refer to
+    int64_t u0, dudx, dudy, v0, dvdx, dvdy;
+    int64_t c0[4], dcdx[4], dcdy[4];
+    SpanFn fn;
+    bool constCol; // the colour planes are unused
 };
 
 // An axis-aligned quad mapped 1:1 on texels: a straight copy or blend.
 struct Blit
 {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int64_t sx = 0, sy = 0; // texel under pixel (x0, y0), before wrap or clamp
-    BlitFn fn = nullptr;
+    int x0, y0, x1, y1;
+    int64_t sx, sy; // texel under pixel (x0, y0), before wrap or clamp
+    BlitFn fn;
 };
 
 // The residue of a texel coordinate modulo the texture's period, row after row: a
@@ -132,8 +134,14 @@ struct Prim
     HTEXTURE handle = 0;
     TexRef tex; // the texels are looked up again when the batch is drawn
     DWORD col = 0;
+    // A polygon is recorded as its corners (3, or 4 for a parallelogram, positive
+    // orientation); Setup turns them into edges and planes on the workers.
+    bool pending = false;
+    int corners = 0, blend = 0, path = 0;
+    SnapVertex v[4];
     Polygon poly;
     Blit blit;
+    Prim() {} // leaves the corners, poly and blit to whoever fills them
 };
 
 double ClampD(double v, double lo, double hi)
@@ -217,7 +225,9 @@ struct CRasterizer::Impl
     bool async = false; // StartFlush's bands may still be drawing
     int asyncBands = 0;
     std::vector<int> bandOrder; // the started batch's bands, the busiest first
-    std::atomic<int> nextBand{0};
+    static constexpr size_t kSetupChunk = 64;
+    int setupChunks = 0;
+    std::atomic<int> nextSetup{0}, setupDone{0}, nextBand{0};
 
     Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
     {
@@ -365,7 +375,27 @@ struct CRasterizer::Impl
         p.handle = handle;
         p.tex = tex;
         p.col = v[0].col;
+        p.pending = true;
+        p.corners = count;
+        p.blend = blend;
+        p.path = PathSetting().load(std::memory_order_relaxed);
+        for (int i = 0; i < count; ++i)
+            p.v[i] = v[i];
         work += (yBot - yTop + 1) * (xMax - xMin + 1);
+    }
+
+    // Edges, attribute planes and the span kernel of a recorded polygon.
+    static void Setup(Prim& p)
+    {
+        if (!p.pending)
+            return;
+        p.pending = false;
+        const int count = p.corners;
+        const SnapVertex* v = p.v;
+        const TexRef& tex = p.tex;
+        const int blend = p.blend;
+        const int64_t yTop = p.yTop;
+        p.poly = Polygon{};
         Polygon& t = p.poly;
         t.edges = count;
 
@@ -430,7 +460,7 @@ struct CRasterizer::Impl
         }
         const bool alpha = (blend & BLEND_ALPHABLEND) != 0;
         int mod = constCol ? ModFor(blend, p.col) : ((blend & BLEND_COLORADD) ? kModAdd : kModMul);
-        t.fn = PickSpan(textured, constCol, mod, alpha, clamp);
+        t.fn = PickSpan(textured, constCol, mod, alpha, p.clamp, p.path);
     }
 
     // An axis-aligned quad on whole pixels whose texels map one to one.
@@ -694,7 +724,7 @@ struct CRasterizer::Impl
     {
         if (!async)
             return;
-        DrawStartedBands(); // help rather than sleep
+        RunStarted(); // help rather than sleep
         pool.Wait();
         async = false;
         flight.clear();
@@ -707,24 +737,30 @@ struct CRasterizer::Impl
             copy.Resize(like.Width(), like.Height());
     }
 
-    // The recorded batch on the worker threads; returns at once. copy, when given,
-    // holds the framebuffer's picture once the batch is done.
-    void StartFlush(CFramebuffer* copy)
+    bool WorthBands(int bands) const { return threads > 1 && bands > 1 && work >= kParallelMinPixels; }
+
+    // Under the engine mutex: the recorded batch drawn at once on this thread.
+    void DrawHere()
     {
-        Finish();
-        Guard guard(EngineMutex()); // the texels stay while the bands read them
+        Resolve(prims);
         const int bands = Bands(fb);
-        if (prims.empty() || threads <= 1 || bands <= 1 || work < kParallelMinPixels)
+        if (bands > 0 && !prims.empty())
         {
-            Flush();
-            if (copy)
-            {
-                Fit(*copy, fb);
-                std::copy(fb.Pixels(), fb.Pixels() + size_t(fb.Width()) * size_t(fb.Height()),
-                          copy->Pixels());
-            }
-            return;
+            for (Prim& p : prims)
+                Setup(p);
+            Bin(prims, bands);
+            for (int b = 0; b < bands; ++b)
+                RasterBand(prims, b);
         }
+        prims.clear();
+        work = 0;
+    }
+
+    // Under the engine mutex (the texels stay while the bands read them): the
+    // recorded batch handed to the workers. copy, when given, receives the picture.
+    void Launch(CFramebuffer* copy)
+    {
+        const int bands = Bands(fb);
         Resolve(prims);
         flight.swap(prims);
         prims.clear();
@@ -739,10 +775,6 @@ struct CRasterizer::Impl
         if (copy)
             Fit(*copy, fb);
         flightCopy = copy;
-        pool.SetWorkers(threads - 1);
-        asyncBands = bands;
-        nextBand.store(0);
-        async = true;
         // The busiest bands first, so that no thread starts a long one last.
         bandOrder.resize(size_t(bands));
         for (int b = 0; b < bands; ++b)
@@ -752,19 +784,55 @@ struct CRasterizer::Impl
                              return binStart[size_t(a) + 1] - binStart[size_t(a)] >
                                     binStart[size_t(b) + 1] - binStart[size_t(b)];
                          });
-        pool.Start([this] { DrawStartedBands(); });
+        asyncBands = bands;
+        setupChunks = int((flight.size() + kSetupChunk - 1) / kSetupChunk);
+        nextSetup.store(0);
+        setupDone.store(0);
+        nextBand.store(0);
+        pool.SetWorkers(threads - 1);
+        async = true;
+        pool.Start([this] { RunStarted(); });
     }
 
-    // Takes bands of the started batch until none is left (workers, and the
-    // recording thread when it waits for them).
-    void DrawStartedBands()
+    // The started batch, on every thread that runs it: the polygons are set up in
+    // chunks, then, once all are, the bands are drawn.
+    void RunStarted()
     {
+        for (int c; (c = nextSetup.fetch_add(1)) < setupChunks;)
+        {
+            const size_t end = std::min(flight.size(), size_t(c + 1) * kSetupChunk);
+            for (size_t i = size_t(c) * kSetupChunk; i < end; ++i)
+                Setup(flight[i]);
+            setupDone.fetch_add(1, std::memory_order_acq_rel);
+        }
+        while (setupDone.load(std::memory_order_acquire) < setupChunks)
+            std::this_thread::yield();
         for (int i; (i = nextBand.fetch_add(1)) < asyncBands;)
         {
             const int b = bandOrder[size_t(i)];
             RasterBand(flight, b);
             if (flightCopy)
                 CopyBand(*flightCopy, b);
+        }
+    }
+
+    // The recorded batch on the worker threads; returns at once. copy, when given,
+    // holds the framebuffer's picture once the batch is done.
+    void StartFlush(CFramebuffer* copy)
+    {
+        Finish();
+        Guard guard(EngineMutex());
+        if (!prims.empty() && WorthBands(Bands(fb)))
+        {
+            Launch(copy);
+            return;
+        }
+        if (!prims.empty())
+            DrawHere();
+        if (copy)
+        {
+            Fit(*copy, fb);
+            std::copy(fb.Pixels(), fb.Pixels() + size_t(fb.Width()) * size_t(fb.Height()), copy->Pixels());
         }
     }
 
@@ -775,30 +843,13 @@ struct CRasterizer::Impl
         if (prims.empty())
             return;
         Guard guard(EngineMutex());
-        Resolve(prims);
-        const int bands = Bands(fb);
-        if (bands > 0 && !prims.empty())
+        if (WorthBands(Bands(fb)))
         {
-            Bin(prims, bands);
-            if (threads <= 1 || bands <= 1 || work < kParallelMinPixels)
-            {
-                for (int b = 0; b < bands; ++b)
-                    RasterBand(prims, b);
-            }
-            else
-            {
-                pool.SetWorkers(threads - 1);
-                std::atomic<int> next{0};
-                pool.Run(
-                    [&]
-                    {
-                        for (int b; (b = next.fetch_add(1)) < bands;)
-                            RasterBand(prims, b);
-                    });
-            }
+            Launch(nullptr);
+            Finish();
         }
-        prims.clear();
-        work = 0;
+        else
+            DrawHere();
     }
 
     // Before texture tex is written or freed (under the engine mutex, from any thread).
