@@ -141,7 +141,7 @@ struct Prim
     SnapVertex v[4];
     Polygon poly;
     Blit blit;
-    Prim() {} // leaves the corners, poly and blit to whoever fills them
+    Prim() { poly.constCol = true; } // the rest of poly, blit and the corners: whoever fills them
 };
 
 double ClampD(double v, double lo, double hi)
@@ -228,6 +228,7 @@ struct CRasterizer::Impl
     static constexpr size_t kSetupChunk = 64;
     int setupChunks = 0;
     std::atomic<int> nextSetup{0}, setupDone{0}, nextBand{0};
+    std::atomic<int> bandsDone{0}; // also those the recording thread draws while it waits
 
     Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
     {
@@ -789,6 +790,7 @@ struct CRasterizer::Impl
         nextSetup.store(0);
         setupDone.store(0);
         nextBand.store(0);
+        bandsDone.store(0);
         pool.SetWorkers(threads - 1);
         async = true;
         pool.Start([this] { RunStarted(); });
@@ -813,6 +815,7 @@ struct CRasterizer::Impl
             RasterBand(flight, b);
             if (flightCopy)
                 CopyBand(*flightCopy, b);
+            bandsDone.fetch_add(1, std::memory_order_release);
         }
     }
 
@@ -858,9 +861,14 @@ struct CRasterizer::Impl
         const bool inFlight = std::binary_search(flightTextures.begin(), flightTextures.end(), tex);
         if (std::this_thread::get_id() != owner)
         {
-            // The recording is the owner's; only the started batch is waited for.
+            // The recording is the owner's; only the started batch is waited for, the
+            // bands the owner draws itself too.
             if (inFlight)
+            {
                 pool.Wait();
+                while (bandsDone.load(std::memory_order_acquire) < asyncBands)
+                    std::this_thread::yield();
+            }
             return;
         }
         if (inFlight)
