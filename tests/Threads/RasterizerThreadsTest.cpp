@@ -1,6 +1,8 @@
 // The rasterizer records without a lock while another thread makes, writes and
-// frees textures: a started frame's textures are never written or freed under it
+// frees textures: a started frame's textures are never written or freed under it,
+// and a draw recorded with a texture freed before its flush is left out
 // (ThreadSanitizer runs this suite).
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
@@ -41,6 +43,7 @@ TEST(RasterizerThreadsTest, TexturesChangeOnAnotherThreadWhileFramesDraw)
     for (int i = 0; i < 4; ++i)
         live.push_back(store.Create(32, 32));
     std::atomic<bool> stop{false};
+    std::atomic<int> started{0}; // frames handed to the workers
     std::thread loader(
         [&]
         {
@@ -60,11 +63,21 @@ TEST(RasterizerThreadsTest, TexturesChangeOnAnotherThreadWhileFramesDraw)
                     old = live[slot];
                     live[slot] = fresh;
                 }
-                // Written and then freed while the main thread may still draw with it.
-                if (DWORD* p = store.Lock(old, false, 0, 0, 0, 0))
+                // Every other round the old texture is freed at once: a frame being
+                // recorded with it leaves those draws out, a started one is waited for.
+                // Else it is written first, once the frame that may have been recorded
+                // with it has started (nothing records it any more): the write lock
+                // waits for that frame.
+                if (round % 2)
                 {
-                    p[0] = 0xFFFFFFFFu;
-                    store.Unlock(old);
+                    const int at = started.load();
+                    while (started.load() <= at && !stop.load())
+                        std::this_thread::yield();
+                    if (DWORD* p = store.Lock(old, false, 0, 0, 0, 0))
+                    {
+                        std::fill(p, p + 32 * 32, 0xFFFFFFFFu);
+                        store.Unlock(old);
+                    }
                 }
                 store.Free(old);
             }
@@ -82,6 +95,7 @@ TEST(RasterizerThreadsTest, TexturesChangeOnAnotherThreadWhileFramesDraw)
             raster.RenderQuad(Sprite(float((i * 37 + frame) % 300), float((i * 53) % 220), 40,
                                      textures[size_t(i) % textures.size()]));
         raster.StartFlush(&copy);
+        started.fetch_add(1);
     }
     raster.FinishFlush();
     stop.store(true);
