@@ -1,5 +1,7 @@
 // The sprite scene: a 1024x768 background copied 1:1, then 2000 rotated,
 // alpha-blended 64 px sprites, in frames per second; one thread and banded.
+// SpriteScene records a frame, then draws it; SpriteSceneOverlapped records each
+// frame while the previous one draws, as the game does (Gfx_EndScene).
 #include <algorithm>
 #include <cmath>
 #include <thread>
@@ -49,7 +51,7 @@ struct Placed
     float x, y, angle;
 };
 
-void SpriteScene(benchmark::State& state)
+void Scene(benchmark::State& state, bool overlapped)
 {
     CFramebuffer fb;
     fb.Resize(kWidth, kHeight);
@@ -76,6 +78,7 @@ void SpriteScene(benchmark::State& state)
     bg.tex = back;
     bg.blend = BLEND_DEFAULT;
 
+    CFramebuffer finished; // the overlapped frames' copies, as the game presents them
     int frame = 0;
     for (auto _ : state)
     {
@@ -99,10 +102,23 @@ void SpriteScene(benchmark::State& state)
             q.blend = BLEND_DEFAULT;
             raster.RenderQuad(q);
         }
-        raster.EndScene();
+        if (overlapped)
+            raster.StartFlush(&finished);
+        else
+            raster.EndScene();
         benchmark::DoNotOptimize(fb.Pixels()[0]);
     }
+    raster.FinishFlush();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
+}
+void SpriteScene(benchmark::State& state)
+{
+    Scene(state, false);
+}
+
+void SpriteSceneOverlapped(benchmark::State& state)
+{
+    Scene(state, true);
 }
 } // namespace
 
@@ -112,6 +128,12 @@ BENCHMARK(SpriteScene)
     ->Arg(1)
     ->Arg(2)
     ->Arg(4)
+    ->Arg(8)
+    ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(SpriteSceneOverlapped)
+    ->ArgName("threads")
     ->Arg(8)
     ->Arg(int(std::max(1u, std::thread::hardware_concurrency())))
     ->Unit(benchmark::kMillisecond)

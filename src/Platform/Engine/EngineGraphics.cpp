@@ -49,8 +49,7 @@ void CEngineGraphics::Close()
     m_textures.FreeAll();
     m_presenter.Close();
     m_framebuffer.Resize(0, 0);
-    m_pendingFrame.Resize(0, 0);
-    m_framePending = false;
+    m_frames.Reset();
 }
 
 bool CEngineGraphics::BeginScene(HTARGET target)
@@ -70,16 +69,7 @@ void CEngineGraphics::EndScene()
 {
     if (!m_rasterizer)
         return;
-    // This frame rasterizes on the worker threads while the previous one is
-    // presented; the first frame is shown at once.
-    m_rasterizer->StartFlush();
-    if (m_framePending)
-        m_presenter.Present(m_pendingFrame);
-    m_rasterizer->FinishFlush();
-    if (!m_framePending)
-        m_presenter.Present(m_framebuffer);
-    m_pendingFrame = m_framebuffer;
-    m_framePending = true;
+    m_frames.EndFrame(*m_rasterizer, m_presenter);
 }
 
 void CEngineGraphics::Clear(DWORD color)

@@ -9,6 +9,7 @@
 
 #include "Platform/Engine/EngineLog.h"
 #include "Platform/Engine/EngineResources.h"
+#include "Platform/Render/FrameQueue.h"
 #include "Platform/Render/Framebuffer.h"
 #include "Platform/Render/Presenter.h"
 #include "Platform/Render/Rasterizer.h"
@@ -48,7 +49,14 @@ class CEngineGraphics
     void SetTextureClamp(bool clamp);
     // What is drawn so far as a 24-bit BMP; false when it can't be written.
     bool Snapshot(const std::string& path);
-    const render::CFramebuffer* Framebuffer() const { return IsOpen() ? &m_framebuffer : nullptr; }
+    // The picture once the drawing is done.
+    const render::CFramebuffer* Framebuffer() const
+    {
+        if (!m_rasterizer)
+            return nullptr;
+        m_rasterizer->FinishFlush();
+        return &m_framebuffer;
+    }
 
     HTEXTURE CreateTexture(int width, int height) { return m_textures.Create(width, height); }
     // size > 0: the bytes of an image in memory at filename; else a file of the packs or the disk.
@@ -69,8 +77,7 @@ class CEngineGraphics
     CEngineResources& m_resources;
     render::CTextureStore m_textures;
     render::CFramebuffer m_framebuffer;
-    render::CFramebuffer m_pendingFrame; // finished, presented at the next EndScene
-    bool m_framePending = false;
+    render::CFrameQueue m_frames; // this frame drawn while the previous is shown
     render::CPresenter m_presenter;
     std::unique_ptr<render::CRasterizer> m_rasterizer;
 };

@@ -1,10 +1,12 @@
 #include "Platform/Render/Presenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <utility>
 
 #include <SDL.h>
 #include <SDL_syswm.h>
@@ -220,13 +222,14 @@ void CPresenter::Close()
     m_renderer = nullptr;
     m_window = nullptr;
     m_texWidth = m_texHeight = 0;
-    m_last.clear();
-    m_lastWidth = m_lastHeight = 0;
+    m_last = CFramebuffer();
     m_showLast = false;
     m_useSurface = false;
     m_ownFullScreen = false;
     m_scaled.clear();
     m_scratch.clear();
+    m_scalePool.SetWorkers(0);
+    m_scratches.clear();
     m_refresh = std::chrono::steady_clock::duration(0);
     if (m_videoInit)
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -342,11 +345,37 @@ void CPresenter::WaitForRefresh()
         m_nextRefresh = now + m_refresh; // late: out at once
 }
 
+void CPresenter::Scale(DWORD* dst, int dw, int dh, int dstPitch)
+{
+    // Scaling (or the copy at 1:1) is most of showing a frame: it runs in row blocks
+    // on a few threads while the rasterizer draws the next frame (the same bytes as
+    // on one thread).
+    constexpr int kThreads = 4, kRows = 64;
+    if (dh < 2 * kRows)
+    {
+        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), dst, dw, dh, dstPitch,
+                      m_scratch);
+        return;
+    }
+    m_scalePool.SetWorkers(kThreads - 1);
+    m_scratches.resize(kThreads);
+    std::atomic<int> slots{0}, next{0};
+    const int blocks = (dh + kRows - 1) / kRows;
+    m_scalePool.Run(
+        [&]
+        {
+            std::vector<DWORD>& scratch = m_scratches[size_t(slots.fetch_add(1))];
+            for (int b; (b = next.fetch_add(1)) < blocks;)
+                ScaleBilinearRows(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), dst, dw,
+                                  dh, dstPitch, b * kRows, (b + 1) * kRows, scratch);
+        });
+}
+
 void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
 {
     const CLetterbox box =
         withFrame ? CLetterbox::Fit(surface->w, surface->h, m_width, m_height) : CLetterbox();
-    if (box.w <= 0 || box.h <= 0 || m_last.empty())
+    if (box.w <= 0 || box.h <= 0 || m_last.Width() <= 0)
     {
         SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
         return;
@@ -366,18 +395,17 @@ void CPresenter::DrawInto(SDL_Surface* surface, bool withFrame)
     const Uint32 format = surface->format->format;
     Uint8* corner = static_cast<Uint8*>(surface->pixels) + size_t(box.y) * surface->pitch +
                     size_t(box.x) * surface->format->BytesPerPixel;
-    const bool scaled = box.w != m_lastWidth || box.h != m_lastHeight;
+    const bool scaled = box.w != m_last.Width() || box.h != m_last.Height();
     if ((format == SDL_PIXELFORMAT_ARGB8888 || format == SDL_PIXELFORMAT_RGB888) && surface->pitch % 4 == 0)
-        ScaleBilinear(m_last.data(), m_lastWidth, m_lastHeight, m_lastWidth, reinterpret_cast<DWORD*>(corner),
-                      box.w, box.h, surface->pitch / 4, m_scratch);
+        Scale(reinterpret_cast<DWORD*>(corner), box.w, box.h, surface->pitch / 4);
     else if (!scaled)
-        SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_last.data(), m_lastWidth * 4, format,
+        SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_last.Pixels(), m_last.Width() * 4, format,
                           corner, surface->pitch);
     else
     {
         m_scaled.resize(size_t(box.w) * size_t(box.h));
-        ScaleBilinear(m_last.data(), m_lastWidth, m_lastHeight, m_lastWidth, m_scaled.data(), box.w, box.h,
-                      box.w, m_scratch);
+        ScaleBilinear(m_last.Pixels(), m_last.Width(), m_last.Height(), m_last.Width(), m_scaled.data(),
+                      box.w, box.h, box.w, m_scratch);
         SDL_ConvertPixels(box.w, box.h, SDL_PIXELFORMAT_ARGB8888, m_scaled.data(), box.w * 4, format, corner,
                           surface->pitch);
     }
@@ -431,12 +459,25 @@ void CPresenter::Present(const CFramebuffer& frame)
         return;
     if (!m_useSurface && (!m_renderer || !EnsureTexture(frame.Width(), frame.Height())))
         return;
-    m_last.assign(frame.Pixels(), frame.Pixels() + size_t(frame.Width()) * size_t(frame.Height()));
-    m_lastWidth = frame.Width();
-    m_lastHeight = frame.Height();
+    m_last = frame;
+    ShowLast();
+}
+
+void CPresenter::PresentTaking(CFramebuffer& frame)
+{
+    if (!m_window || frame.Width() <= 0 || frame.Height() <= 0)
+        return;
+    if (!m_useSurface && (!m_renderer || !EnsureTexture(frame.Width(), frame.Height())))
+        return;
+    std::swap(m_last, frame);
+    ShowLast();
+}
+
+void CPresenter::ShowLast()
+{
     m_showLast = true;
     if (!m_useSurface)
-        SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
+        SDL_UpdateTexture(m_texture, nullptr, m_last.Pixels(), m_last.Width() * 4);
     Show(true, true);
 }
 
@@ -455,10 +496,10 @@ void CPresenter::RePresent()
     }
     if (!m_renderer)
         return;
-    if (m_showLast && EnsureTexture(m_lastWidth, m_lastHeight))
+    if (m_showLast && EnsureTexture(m_last.Width(), m_last.Height()))
     {
         // Upload again: a renderer reset may have lost the texture's contents.
-        SDL_UpdateTexture(m_texture, nullptr, m_last.data(), m_lastWidth * 4);
+        SDL_UpdateTexture(m_texture, nullptr, m_last.Pixels(), m_last.Width() * 4);
         Show(true);
     }
     else

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Platform/Types/WinTypes.h"
+#include "Platform/Render/BandPool.h"
 #include "Platform/Render/Framebuffer.h"
 
 struct SDL_Window;
@@ -44,6 +45,7 @@ class CPresenter
     void SetWindowed(bool windowed); // windowed <-> desktop full screen
     bool IsWindowed() const { return m_windowed; }
     void Present(const CFramebuffer& frame); // also remembered for RePresent
+    void PresentTaking(CFramebuffer& frame); // the same without a copy: frame gets the buffer shown before
     void PresentBlack();
     void RePresent();                                               // expose: show the last frame again
     void WindowToLogical(int wx, int wy, float& x, float& y) const; // undo the letterbox
@@ -59,6 +61,8 @@ class CPresenter
     void ShowOnSurface(bool withFrame, bool paced);
     void DrawInto(SDL_Surface* surface, bool withFrame);
     void WaitForRefresh();
+    void ShowLast();                                      // m_last as a new frame
+    void Scale(DWORD* dst, int dw, int dh, int dstPitch); // m_last into dst
 
     SDL_Window* m_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
@@ -67,12 +71,13 @@ class CPresenter
     int m_texWidth = 0, m_texHeight = 0; // streaming texture size
     bool m_windowed = true;
     bool m_videoInit = false;
-    std::vector<DWORD> m_last; // the last frame presented
-    int m_lastWidth = 0, m_lastHeight = 0;
+    CFramebuffer m_last; // the last frame presented
     bool m_showLast = false;
     bool m_useSurface = false;
     bool m_ownFullScreen = false;           // full screen as a window over the display (no window manager)
     std::vector<DWORD> m_scaled, m_scratch; // surface path: scaling buffers
+    CBandPool m_scalePool;                  // scaling on several threads
+    std::vector<std::vector<DWORD>> m_scratches;
     // Surface path with vsync asked for: the surface cannot wait for the display,
     // so frames are held to its refresh interval.
     std::chrono::steady_clock::duration m_refresh{0};

@@ -385,6 +385,14 @@ RENDER_AVX2_INLINE __m256i Pairs4(const int* r, int j, int k, int l, int m)
                                    _mm_unpacklo_epi64(pair(r + l), pair(r + m)), 1);
 }
 
+// Eight texels r[i[k]].
+RENDER_AVX2_INLINE __m256i Gather8(const int* r, __m256i i)
+{
+    alignas(32) int o[8];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(o), i);
+    return _mm256_setr_epi32(r[o[0]], r[o[1]], r[o[2]], r[o[3]], r[o[4]], r[o[5]], r[o[6]], r[o[7]]);
+}
+
 // Left and right texels of eight pairs, the first from lo, the second from hi.
 RENDER_AVX2_INLINE __m256i Lefts(__m256i lo, __m256i hi)
 {
@@ -484,10 +492,11 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
                 const __m256i x0 = Address8<K>(ix, width), x1 = Address8<K>(_mm256_add_epi32(ix, one), width);
                 const __m256i y0 = _mm256_mullo_epi32(Address8<K>(iy, height), width);
                 const __m256i y1 = _mm256_mullo_epi32(Address8<K>(_mm256_add_epi32(iy, one), height), width);
-                t00 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y0, x0), 4);
-                t01 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y0, x1), 4);
-                t10 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y1, x0), 4);
-                t11 = _mm256_i32gather_epi32(p00, _mm256_add_epi32(y1, x1), 4);
+                // Scalar loads here too: the hardware gathers are slower on this processor.
+                t00 = Gather8(p00, _mm256_add_epi32(y0, x0));
+                t01 = Gather8(p00, _mm256_add_epi32(y0, x1));
+                t10 = Gather8(p00, _mm256_add_epi32(y1, x0));
+                t11 = Gather8(p00, _mm256_add_epi32(y1, x1));
             }
             if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11)),
                                    alphas))
@@ -596,10 +605,12 @@ template <bool T, bool C> SpanFn M(int m, bool a, bool k)
 }
 } // namespace pick
 
-inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, bool clamp)
+// path: kPathGeneric or kPathAvx2 (as PathSetting held when the primitive was recorded).
+inline SpanFn PickSpan(bool textured, bool constColour, int mod, bool alpha, bool clamp, int path)
 {
+    (void)path;
 #if defined(PLATFORM_RENDER_HAS_AVX2_KERNELS)
-    if (textured && constColour && PathSetting().load(std::memory_order_relaxed) == kPathAvx2)
+    if (textured && constColour && path == kPathAvx2)
     {
         if (mod == kModAdd)
             return alpha ? (clamp ? &avx2::DrawSpan<kModAdd, true, true>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -58,31 +59,33 @@ struct SnapVertex
 // (a left bound), px <= floor(M / d) (a right bound), or, for a horizontal edge,
 // the whole row is in when M >= 0. The top-left rule is folded into m0.
 // floor(M / d) at the polygon's first row is q0 + r0 / d; each row adds kq + kr / d.
+// No member initializers: the recording thread leaves these to the set-up on the
+// workers, which value-initializes them (Polygon{}).
 struct Edge
 {
-    int64_t dx = 0, m0 = 0, d = 0;
-    int64_t q0 = 0, r0 = 0, kq = 0, kr = 0;
-    int kind = 0; // 0 horizontal, 1 left bound, 2 right bound
+    int64_t dx, m0, d;
+    int64_t q0, r0, kq, kr;
+    int kind; // 0 horizontal, 1 left bound, 2 right bound
 };
 
 // A triangle, or a parallelogram quad (one plane fits all four corners).
 struct Polygon
 {
     Edge e[4];
-    int edges = 3;
-    int refX = 0, refY = 0; // pixel whose centre the plane values below refer to
-    int64_t u0 = 0, dudx = 0, dudy = 0, v0 = 0, dvdx = 0, dvdy = 0;
-    int64_t c0[4] = {}, dcdx[4] = {}, dcdy[4] = {};
-    SpanFn fn = nullptr;
-    bool constCol = true; // the colour planes are unused
+    int edges;
+    int refX, refY; // pixel whose centre the plane values below refer to
+    int64_t u0, dudx, dudy, v0, dvdx, dvdy;
+    int64_t c0[4], dcdx[4], dcdy[4];
+    SpanFn fn;
+    bool constCol; // the colour planes are unused
 };
 
 // An axis-aligned quad mapped 1:1 on texels: a straight copy or blend.
 struct Blit
 {
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    int64_t sx = 0, sy = 0; // texel under pixel (x0, y0), before wrap or clamp
-    BlitFn fn = nullptr;
+    int x0, y0, x1, y1;
+    int64_t sx, sy; // texel under pixel (x0, y0), before wrap or clamp
+    BlitFn fn;
 };
 
 // The residue of a texel coordinate modulo the texture's period, row after row: a
@@ -125,12 +128,20 @@ struct Prim
     bool isFill = false; // a clear of [fillX0, fillX1) on its rows
     int fillX0 = 0, fillX1 = 0;
     bool isBlit = false;
-    int yTop = 0, yBot = 0; // rows, inclusive
+    bool clamp = false;         // texture clamp, else wrap
+    int yTop = 0, yBot = 0;     // rows, inclusive, inside the clip rectangle
+    int clipX0 = 0, clipX1 = 0; // the clip rectangle's columns [clipX0, clipX1) when recorded
     HTEXTURE handle = 0;
-    TexRef tex;
+    TexRef tex; // the texels are looked up again when the batch is drawn
     DWORD col = 0;
+    // A polygon is recorded as its corners (3, or 4 for a parallelogram, positive
+    // orientation); Setup turns them into edges and planes on the workers.
+    bool pending = false;
+    int corners = 0, blend = 0, path = 0;
+    SnapVertex v[4];
     Polygon poly;
     Blit blit;
+    Prim() { poly.constCol = true; } // the rest of poly, blit and the corners: whoever fills them
 };
 
 double ClampD(double v, double lo, double hi)
@@ -162,6 +173,19 @@ bool IsParallelogram(const SnapVertex* q)
     return true;
 }
 
+// n pixels of one colour, four a step.
+void FillRow(DWORD* d, int n, DWORD col)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i c = _mm_set1_epi32(int(col));
+    for (; i + 4 <= n; i += 4)
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), c);
+#endif
+    for (; i < n; ++i)
+        d[i] = col;
+}
+
 bool IsWholeTexel(double v)
 {
     return std::fabs(v - std::round(v)) < 1e-3;
@@ -172,9 +196,25 @@ struct CRasterizer::Impl
 {
     CFramebuffer& fb;
     CTextureStore& store;
-    std::vector<Prim> prims;
+    const std::thread::id owner = std::this_thread::get_id(); // the thread that records
+    std::vector<Prim> prims;                                  // recorded, not yet drawn
+    std::vector<Prim> flight;                                 // the batch StartFlush's bands draw
     std::vector<int> binStart, binItems; // band b's primitives: binItems[binStart[b] .. binStart[b + 1])
     int64_t work = 0;                    // pixels of the batch's bounding boxes, to decide on bands
+    // Textures the started batch reads (written under the engine mutex, read by the
+    // hook under it), so that a write lock or a free from any thread waits for it.
+    std::vector<HTEXTURE> flightTextures;
+    CFramebuffer* flightCopy = nullptr; // receives the picture band by band
+    // Recently used textures for recording without a lock: valid while the store
+    // has freed nothing since (handles are not reused while alive).
+    struct CacheEntry
+    {
+        HTEXTURE handle = 0;
+        TexRef tex;
+    };
+    static constexpr int kCacheSize = 64;
+    CacheEntry cache[kCacheSize];
+    uint64_t cacheStamp = ~uint64_t(0);
     bool clamp = false;
     bool clipWhole = true;
     int64_t clipX = 0, clipY = 0, clipW = 0, clipH = 0;
@@ -183,9 +223,12 @@ struct CRasterizer::Impl
     int threads = 1;
     CBandPool pool;
     bool async = false; // StartFlush's bands may still be drawing
-    Rect asyncClip;
     int asyncBands = 0;
-    std::atomic<int> nextBand{0};
+    std::vector<int> bandOrder; // the started batch's bands, the busiest first
+    static constexpr size_t kSetupChunk = 64;
+    int setupChunks = 0;
+    std::atomic<int> nextSetup{0}, setupDone{0}, nextBand{0};
+    std::atomic<int> bandsDone{0}; // also those the recording thread draws while it waits
 
     Impl(CFramebuffer& target, CTextureStore& textures) : fb(target), store(textures)
     {
@@ -223,16 +266,71 @@ struct CRasterizer::Impl
         return true;
     }
 
-    TexRef Texture(HTEXTURE tex) const
+    static TexRef Lookup(const CTextureStore& textures, HTEXTURE tex)
     {
         TexRef t;
-        if (const CImage* image = tex ? store.Get(tex) : nullptr)
+        if (const CImage* image = tex ? textures.Get(tex) : nullptr)
         {
             t.p = image->pixels.data();
             t.w = image->width;
             t.h = image->height;
         }
         return t;
+    }
+
+    // The texture's size for recording (and a non-null p when it exists); the store's
+    // lock is taken only for a texture not seen since the store last freed one.
+    TexRef Texture(HTEXTURE tex)
+    {
+        if (!tex)
+            return TexRef();
+        const uint64_t stamp = store.FreeCount();
+        if (stamp != cacheStamp)
+        {
+            for (CacheEntry& e : cache)
+                e = CacheEntry();
+            cacheStamp = stamp;
+        }
+        CacheEntry& e = cache[tex % kCacheSize];
+        if (e.handle == tex)
+            return e.tex;
+        TexRef t;
+        {
+            Guard guard(EngineMutex()); // another thread may free it meanwhile
+            t = Lookup(store, tex);
+        }
+        if (t.p)
+            e.handle = tex, e.tex = t;
+        return t;
+    }
+
+    // Under the engine mutex: the texels of every recorded primitive, looked up now
+    // (another thread may have freed a texture since it was recorded: such a
+    // primitive is left out).
+    void Resolve(std::vector<Prim>& list)
+    {
+        HTEXTURE last = 0;
+        TexRef lastTex;
+        size_t kept = 0;
+        for (size_t i = 0; i < list.size(); ++i)
+        {
+            Prim& p = list[i];
+            if (p.handle && p.tex.p)
+            {
+                if (p.handle != last)
+                {
+                    last = p.handle;
+                    lastTex = Lookup(store, p.handle);
+                }
+                if (!lastTex.p || lastTex.w != p.tex.w || lastTex.h != p.tex.h)
+                    continue;
+                p.tex.p = lastTex.p;
+            }
+            if (kept != i)
+                list[kept] = list[i];
+            ++kept;
+        }
+        list.resize(kept);
     }
 
     static int ModFor(int blend, DWORD col)
@@ -272,10 +370,33 @@ struct CRasterizer::Impl
         Prim& p = prims.back();
         p.yTop = int(yTop);
         p.yBot = int(yBot);
+        p.clipX0 = clip.x0;
+        p.clipX1 = clip.x1;
+        p.clamp = clamp;
         p.handle = handle;
         p.tex = tex;
         p.col = v[0].col;
+        p.pending = true;
+        p.corners = count;
+        p.blend = blend;
+        p.path = PathSetting().load(std::memory_order_relaxed);
+        for (int i = 0; i < count; ++i)
+            p.v[i] = v[i];
         work += (yBot - yTop + 1) * (xMax - xMin + 1);
+    }
+
+    // Edges, attribute planes and the span kernel of a recorded polygon.
+    static void Setup(Prim& p)
+    {
+        if (!p.pending)
+            return;
+        p.pending = false;
+        const int count = p.corners;
+        const SnapVertex* v = p.v;
+        const TexRef& tex = p.tex;
+        const int blend = p.blend;
+        const int64_t yTop = p.yTop;
+        p.poly = Polygon{};
         Polygon& t = p.poly;
         t.edges = count;
 
@@ -340,7 +461,7 @@ struct CRasterizer::Impl
         }
         const bool alpha = (blend & BLEND_ALPHABLEND) != 0;
         int mod = constCol ? ModFor(blend, p.col) : ((blend & BLEND_COLORADD) ? kModAdd : kModMul);
-        t.fn = PickSpan(textured, constCol, mod, alpha, clamp);
+        t.fn = PickSpan(textured, constCol, mod, alpha, p.clamp, p.path);
     }
 
     // An axis-aligned quad on whole pixels whose texels map one to one.
@@ -380,8 +501,11 @@ struct CRasterizer::Impl
         prims.emplace_back();
         Prim& p = prims.back();
         p.isBlit = true;
+        p.clamp = clamp;
         p.yTop = vy0;
         p.yBot = vy1 - 1;
+        p.clipX0 = clip.x0;
+        p.clipX1 = clip.x1;
         p.handle = quad.tex;
         p.tex = tex;
         p.col = a.col;
@@ -390,17 +514,20 @@ struct CRasterizer::Impl
         return true;
     }
 
-    void RasterPolygon(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
+    void RasterPolygon(const Prim& p, int ya, int yb) const
     {
         if (p.poly.edges == 4)
-            RasterRows<4>(p, ya, yb, clip, clampMode);
+            RasterRows<4>(p, ya, yb);
         else
-            RasterRows<3>(p, ya, yb, clip, clampMode);
+            RasterRows<3>(p, ya, yb);
     }
 
-    template <int Count>
-    void RasterRows(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
+    template <int Count> void RasterRows(const Prim& p, int ya, int yb) const
     {
+        const bool clampMode = p.clamp;
+        Rect clip;
+        clip.x0 = p.clipX0;
+        clip.x1 = p.clipX1;
         const Polygon& t = p.poly;
         int64_t q[Count] = {}, r[Count] = {};
         const int64_t rows = ya - p.yTop;
@@ -482,10 +609,11 @@ struct CRasterizer::Impl
         }
     }
 
-    void RasterBlit(const Prim& p, int ya, int yb, const Rect& clip, bool clampMode) const
+    void RasterBlit(const Prim& p, int ya, int yb) const
     {
+        const bool clampMode = p.clamp;
         const Blit& b = p.blit;
-        const int xs = std::max(b.x0, clip.x0), xe = std::min(b.x1, clip.x1);
+        const int xs = std::max(b.x0, p.clipX0), xe = std::min(b.x1, p.clipX1);
         if (xs >= xe)
             return;
         DWORD* pixels = fb.Pixels();
@@ -529,12 +657,27 @@ struct CRasterizer::Impl
         }
     }
 
-    void RasterBand(const Rect& clip, int band) const
+    // Band b is the rows [b * kBandRows, (b + 1) * kBandRows) of the framebuffer; each
+    // primitive carries its own clip rectangle, so batches span clipping changes.
+    static int Bands(const CFramebuffer& target)
     {
-        const int y0 = clip.y0 + band * kBandRows, y1 = std::min(clip.y1, y0 + kBandRows);
-        for (int k = binStart[size_t(band)]; k < binStart[size_t(band) + 1]; ++k)
+        return target.Width() <= 0 ? 0 : (target.Height() + kBandRows - 1) / kBandRows;
+    }
+
+    void RasterBand(const std::vector<Prim>& list, int band) const
+    {
+        const int y0 = band * kBandRows, y1 = std::min(fb.Height(), y0 + kBandRows);
+        const int end = binStart[size_t(band) + 1];
+        for (int k = binStart[size_t(band)]; k < end; ++k)
         {
-            const Prim& p = prims[size_t(binItems[size_t(k)])];
+            // The next primitive was recorded on another thread: fetch it while this one draws.
+            if (k + 1 < end)
+            {
+                const char* next = reinterpret_cast<const char*>(&list[size_t(binItems[size_t(k) + 1])]);
+                for (size_t at = 0; at < sizeof(Prim); at += 64)
+                    __builtin_prefetch(next + at);
+            }
+            const Prim& p = list[size_t(binItems[size_t(k)])];
             const int ya = std::max(p.yTop, y0), yb = std::min(p.yBot, y1 - 1);
             if (ya > yb)
                 continue;
@@ -543,112 +686,193 @@ struct CRasterizer::Impl
                 DWORD* pixels = fb.Pixels();
                 const size_t pitch = size_t(fb.Width());
                 for (int y = ya; y <= yb; ++y)
-                    std::fill(pixels + size_t(y) * pitch + size_t(p.fillX0),
-                              pixels + size_t(y) * pitch + size_t(p.fillX1), p.col);
+                    FillRow(pixels + size_t(y) * pitch + size_t(p.fillX0), p.fillX1 - p.fillX0, p.col);
             }
             else if (p.isBlit)
-                RasterBlit(p, ya, yb, clip, clamp);
+                RasterBlit(p, ya, yb);
             else
-                RasterPolygon(p, ya, yb, clip, clamp);
+                RasterPolygon(p, ya, yb);
         }
+    }
+
+    // The band's rows of the framebuffer into copy (same size).
+    void CopyBand(CFramebuffer& copy, int band) const
+    {
+        const int y0 = band * kBandRows, y1 = std::min(fb.Height(), y0 + kBandRows);
+        const size_t pitch = size_t(fb.Width());
+        if (y1 > y0)
+            std::memcpy(copy.Pixels() + size_t(y0) * pitch, fb.Pixels() + size_t(y0) * pitch,
+                        size_t(y1 - y0) * pitch * sizeof(DWORD));
     }
 
     // Each band's primitives in submission order, found once per flush.
-    void Bin(const Rect& clip, int bands)
+    void Bin(const std::vector<Prim>& list, int bands)
     {
         binStart.assign(size_t(bands) + 2, 0);
-        auto range = [&](const Prim& p, int& b0, int& b1)
-        {
-            b0 = (std::max(p.yTop, clip.y0) - clip.y0) / kBandRows;
-            b1 = (std::min(p.yBot, clip.y1 - 1) - clip.y0) / kBandRows;
-        };
-        for (const Prim& p : prims)
-        {
-            int b0, b1;
-            range(p, b0, b1);
-            for (int b = b0; b <= b1; ++b)
+        for (const Prim& p : list)
+            for (int b = p.yTop / kBandRows; b <= p.yBot / kBandRows; ++b)
                 ++binStart[size_t(b) + 2];
-        }
         for (size_t b = 2; b < binStart.size(); ++b)
             binStart[b] += binStart[b - 1];
         binItems.resize(size_t(binStart.back()));
-        for (size_t i = 0; i < prims.size(); ++i)
-        {
-            int b0, b1;
-            range(prims[i], b0, b1);
-            for (int b = b0; b <= b1; ++b)
+        for (size_t i = 0; i < list.size(); ++i)
+            for (int b = list[i].yTop / kBandRows; b <= list[i].yBot / kBandRows; ++b)
                 binItems[size_t(binStart[size_t(b) + 1]++)] = int(i);
-        }
     }
 
-    // Waits for the bands StartFlush began; the batch is then done.
+    // Waits for the bands StartFlush began; the batch is then done. Recording thread only.
     void Finish()
     {
         if (!async)
             return;
+        RunStarted(); // help rather than sleep
         pool.Wait();
         async = false;
+        flight.clear();
+        flightCopy = nullptr;
+    }
+
+    static void Fit(CFramebuffer& copy, const CFramebuffer& like)
+    {
+        if (copy.Width() != like.Width() || copy.Height() != like.Height())
+            copy.Resize(like.Width(), like.Height());
+    }
+
+    bool WorthBands(int bands) const { return threads > 1 && bands > 1 && work >= kParallelMinPixels; }
+
+    // Under the engine mutex: the recorded batch drawn at once on this thread.
+    void DrawHere()
+    {
+        Resolve(prims);
+        const int bands = Bands(fb);
+        if (bands > 0 && !prims.empty())
+        {
+            for (Prim& p : prims)
+                Setup(p);
+            Bin(prims, bands);
+            for (int b = 0; b < bands; ++b)
+                RasterBand(prims, b);
+        }
         prims.clear();
         work = 0;
     }
 
-    void StartFlush()
+    // Under the engine mutex (the texels stay while the bands read them): the
+    // recorded batch handed to the workers. copy, when given, receives the picture.
+    void Launch(CFramebuffer* copy)
     {
-        Finish();
-        const Rect clip = Clip();
-        const int bands = clip.Empty() ? 0 : (clip.y1 - clip.y0 + kBandRows - 1) / kBandRows;
-        if (prims.empty() || threads <= 1 || bands <= 1 || work < kParallelMinPixels)
-        {
-            Flush();
-            return;
-        }
-        Bin(clip, bands);
-        pool.SetWorkers(threads - 1);
-        asyncClip = clip;
+        const int bands = Bands(fb);
+        Resolve(prims);
+        flight.swap(prims);
+        prims.clear();
+        work = 0;
+        Bin(flight, bands);
+        flightTextures.clear();
+        for (const Prim& p : flight)
+            if (p.handle && p.tex.p && (flightTextures.empty() || flightTextures.back() != p.handle))
+                flightTextures.push_back(p.handle);
+        std::sort(flightTextures.begin(), flightTextures.end());
+        flightTextures.erase(std::unique(flightTextures.begin(), flightTextures.end()), flightTextures.end());
+        if (copy)
+            Fit(*copy, fb);
+        flightCopy = copy;
+        // The busiest bands first, so that no thread starts a long one last.
+        bandOrder.resize(size_t(bands));
+        for (int b = 0; b < bands; ++b)
+            bandOrder[size_t(b)] = b;
+        std::stable_sort(bandOrder.begin(), bandOrder.end(),
+                         [this](int a, int b) {
+                             return binStart[size_t(a) + 1] - binStart[size_t(a)] >
+                                    binStart[size_t(b) + 1] - binStart[size_t(b)];
+                         });
         asyncBands = bands;
+        setupChunks = int((flight.size() + kSetupChunk - 1) / kSetupChunk);
+        nextSetup.store(0);
+        setupDone.store(0);
         nextBand.store(0);
+        bandsDone.store(0);
+        pool.SetWorkers(threads - 1);
         async = true;
-        pool.Start(
-            [this]
-            {
-                for (int b; (b = nextBand.fetch_add(1)) < asyncBands;)
-                    RasterBand(asyncClip, b);
-            });
+        pool.Start([this] { RunStarted(); });
     }
 
+    // The started batch, on every thread that runs it: the polygons are set up in
+    // chunks, then, once all are, the bands are drawn.
+    void RunStarted()
+    {
+        for (int c; (c = nextSetup.fetch_add(1)) < setupChunks;)
+        {
+            const size_t end = std::min(flight.size(), size_t(c + 1) * kSetupChunk);
+            for (size_t i = size_t(c) * kSetupChunk; i < end; ++i)
+                Setup(flight[i]);
+            setupDone.fetch_add(1, std::memory_order_acq_rel);
+        }
+        while (setupDone.load(std::memory_order_acquire) < setupChunks)
+            std::this_thread::yield();
+        for (int i; (i = nextBand.fetch_add(1)) < asyncBands;)
+        {
+            const int b = bandOrder[size_t(i)];
+            RasterBand(flight, b);
+            if (flightCopy)
+                CopyBand(*flightCopy, b);
+            bandsDone.fetch_add(1, std::memory_order_release);
+        }
+    }
+
+    // The recorded batch on the worker threads; returns at once. copy, when given,
+    // holds the framebuffer's picture once the batch is done.
+    void StartFlush(CFramebuffer* copy)
+    {
+        Finish();
+        Guard guard(EngineMutex());
+        if (!prims.empty() && WorthBands(Bands(fb)))
+        {
+            Launch(copy);
+            return;
+        }
+        if (!prims.empty())
+            DrawHere();
+        if (copy)
+        {
+            Fit(*copy, fb);
+            std::copy(fb.Pixels(), fb.Pixels() + size_t(fb.Width()) * size_t(fb.Height()), copy->Pixels());
+        }
+    }
+
+    // Draws the recorded batch now (after a started one).
     void Flush()
     {
         Finish();
         if (prims.empty())
             return;
-        const Rect clip = Clip();
-        if (!clip.Empty())
+        Guard guard(EngineMutex());
+        if (WorthBands(Bands(fb)))
         {
-            const int bands = (clip.y1 - clip.y0 + kBandRows - 1) / kBandRows;
-            Bin(clip, bands);
-            if (threads <= 1 || bands <= 1 || work < kParallelMinPixels)
-            {
-                for (int b = 0; b < bands; ++b)
-                    RasterBand(clip, b);
-            }
-            else
-            {
-                pool.SetWorkers(threads - 1);
-                std::atomic<int> next{0};
-                pool.Run(
-                    [&]
-                    {
-                        for (int b; (b = next.fetch_add(1)) < bands;)
-                            RasterBand(clip, b);
-                    });
-            }
+            Launch(nullptr);
+            Finish();
         }
-        prims.clear();
-        work = 0;
+        else
+            DrawHere();
     }
 
-    void FlushIfUsing(HTEXTURE tex)
+    // Before texture tex is written or freed (under the engine mutex, from any thread).
+    void BeforeWrite(HTEXTURE tex)
     {
+        const bool inFlight = std::binary_search(flightTextures.begin(), flightTextures.end(), tex);
+        if (std::this_thread::get_id() != owner)
+        {
+            // The recording is the owner's; only the started batch is waited for, the
+            // bands the owner draws itself too.
+            if (inFlight)
+            {
+                pool.Wait();
+                while (bandsDone.load(std::memory_order_acquire) < asyncBands)
+                    std::this_thread::yield();
+            }
+            return;
+        }
+        if (inFlight)
+            Finish();
         for (const Prim& p : prims)
             if (p.handle == tex)
             {
@@ -659,7 +883,6 @@ struct CRasterizer::Impl
 
     void Quad(const hgeQuad& quad)
     {
-        Finish();
         SnapVertex q[4];
         for (int i = 0; i < 4; ++i)
         {
@@ -691,7 +914,7 @@ CRasterizer::CRasterizer(CFramebuffer& target, CTextureStore& textures)
         [impl](HTEXTURE tex)
         {
             Guard guard(EngineMutex());
-            impl->FlushIfUsing(tex);
+            impl->BeforeWrite(tex);
         });
 }
 
@@ -703,8 +926,6 @@ CRasterizer::~CRasterizer()
 
 void CRasterizer::BeginScene()
 {
-    Guard guard(EngineMutex());
-    m_impl->Flush();
     m_impl->clipWhole = true;
     m_impl->transform = false;
 }
@@ -716,20 +937,23 @@ void CRasterizer::EndScene()
 
 void CRasterizer::Clear(DWORD color)
 {
-    Guard guard(EngineMutex());
     Impl& m = *m_impl;
-    m.Finish();
     const Rect clip = m.Clip();
     if (clip.Empty())
         return;
-    // Everything batched lies inside the clip rectangle, which the clear covers: drop it.
-    m.prims.clear();
-    m.work = 0;
+    // What is batched and lies under the whole screen's clear is never seen: drop it.
+    if (clip.x0 == 0 && clip.y0 == 0 && clip.x1 == m.fb.Width() && clip.y1 == m.fb.Height())
+    {
+        m.prims.clear();
+        m.work = 0;
+    }
     m.prims.emplace_back();
     Prim& p = m.prims.back();
     p.isFill = true;
     p.fillX0 = clip.x0;
     p.fillX1 = clip.x1;
+    p.clipX0 = clip.x0;
+    p.clipX1 = clip.x1;
     p.yTop = clip.y0;
     p.yBot = clip.y1 - 1;
     p.col = color | 0xFF000000u;
@@ -738,14 +962,11 @@ void CRasterizer::Clear(DWORD color)
 
 void CRasterizer::RenderQuad(const hgeQuad& quad)
 {
-    Guard guard(EngineMutex());
     m_impl->Quad(quad);
 }
 
 void CRasterizer::RenderTriple(const hgeTriple& triple)
 {
-    Guard guard(EngineMutex());
-    m_impl->Finish();
     SnapVertex v[3];
     for (int i = 0; i < 3; ++i)
     {
@@ -780,8 +1001,6 @@ void CRasterizer::RenderLine(float x1, float y1, float x2, float y2, DWORD color
 
 void CRasterizer::SetClipping(int x, int y, int w, int h)
 {
-    Guard guard(EngineMutex());
-    m_impl->Flush();
     m_impl->clipWhole = x == 0 && y == 0 && w == 0 && h == 0;
     m_impl->clipX = x;
     m_impl->clipY = y;
@@ -791,8 +1010,6 @@ void CRasterizer::SetClipping(int x, int y, int w, int h)
 
 void CRasterizer::SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale)
 {
-    Guard guard(EngineMutex());
-    m_impl->Flush();
     Impl& m = *m_impl;
     m.transform = !(hscale == 0 && vscale == 0);
     m.cx = x;
@@ -807,10 +1024,6 @@ void CRasterizer::SetTransform(float x, float y, float dx, float dy, float rot, 
 
 void CRasterizer::SetTextureClamp(bool clamp)
 {
-    Guard guard(EngineMutex());
-    if (clamp == m_impl->clamp)
-        return;
-    m_impl->Flush();
     m_impl->clamp = clamp;
 }
 
@@ -821,25 +1034,21 @@ bool CRasterizer::GetTextureClamp() const
 
 void CRasterizer::Flush()
 {
-    Guard guard(EngineMutex());
     m_impl->Flush();
 }
 
-void CRasterizer::StartFlush()
+void CRasterizer::StartFlush(CFramebuffer* copy)
 {
-    Guard guard(EngineMutex());
-    m_impl->StartFlush();
+    m_impl->StartFlush(copy);
 }
 
 void CRasterizer::FinishFlush()
 {
-    Guard guard(EngineMutex());
     m_impl->Finish();
 }
 
 void CRasterizer::SetThreadCount(int n)
 {
-    Guard guard(EngineMutex());
     m_impl->Flush();
     m_impl->threads = std::max(1, std::min(n, 64));
     if (m_impl->pool.Workers() > m_impl->threads - 1)

@@ -24,21 +24,29 @@ class CRasterizer
     CRasterizer(const CRasterizer&) = delete;
     CRasterizer& operator=(const CRasterizer&) = delete;
 
+    // Recording (the draws, the states, Clear) takes no lock and never waits: it must
+    // come from the thread that made the rasterizer. Each primitive keeps the clip
+    // rectangle, transform and clamp mode it was recorded with, so a state change
+    // does not end the batch.
     void BeginScene();       // resets clipping (whole screen) and transform (identity)
     void EndScene();         // flushes
     void Clear(DWORD color); // fills the clip rectangle, batched like the draws
     void RenderQuad(const hgeQuad& quad);
     void RenderTriple(const hgeTriple& triple);
     void RenderLine(float x1, float y1, float x2, float y2, DWORD color);
-    void SetClipping(int x, int y, int w, int h); // (0,0,0,0) = whole screen; flushes
-    void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale); // flushes
-    void SetTextureClamp(bool clamp); // true clamp, false wrap (default); flushes
+    void SetClipping(int x, int y, int w, int h); // (0,0,0,0) = whole screen
+    void SetTransform(float x, float y, float dx, float dy, float rot, float hscale, float vscale);
+    void SetTextureClamp(bool clamp); // true clamp, false wrap (default)
     bool GetTextureClamp() const;
-    void Flush(); // draw everything batched so far
-    // Flush in two halves: StartFlush draws on the worker threads and returns, so
-    // that the caller can present the previous frame meanwhile; FinishFlush (and
-    // every other call) waits until the drawing is done.
-    void StartFlush();
+    void Flush(); // draw everything batched so far, after a started batch
+    // Flush in two halves: StartFlush hands the batch to the worker threads and
+    // returns, so that the caller can present the previous frame and record the
+    // next one meanwhile; FinishFlush waits until the drawing is done. Flush, a
+    // write lock or a free of a texture the batch reads (from any thread), and the
+    // next StartFlush wait for it too; reading the framebuffer needs FinishFlush.
+    // copy, when given, receives the finished picture band by band (resized to the
+    // framebuffer), so that the next batch may draw at once.
+    void StartFlush(CFramebuffer* copy = nullptr);
     void FinishFlush();
     void SetThreadCount(int n); // bands; output byte-identical for any n (n < 1 counts as 1)
     int GetThreadCount() const;

@@ -122,11 +122,19 @@ void BlendRows(const DWORD* a, const DWORD* b, uint32_t w, DWORD* out, int n)
 void ScaleBilinear(const DWORD* src, int sw, int sh, int srcPitch, DWORD* dst, int dw, int dh, int dstPitch,
                    std::vector<DWORD>& scratch)
 {
-    if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0)
+    ScaleBilinearRows(src, sw, sh, srcPitch, dst, dw, dh, dstPitch, 0, dh, scratch);
+}
+
+void ScaleBilinearRows(const DWORD* src, int sw, int sh, int srcPitch, DWORD* dst, int dw, int dh,
+                       int dstPitch, int y0, int y1, std::vector<DWORD>& scratch)
+{
+    y0 = y0 < 0 ? 0 : y0;
+    y1 = y1 > dh ? dh : y1;
+    if (!src || !dst || sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0 || y0 >= y1)
         return;
     if (sw == dw && sh == dh)
     {
-        for (int y = 0; y < dh; ++y)
+        for (int y = y0; y < y1; ++y)
             std::memcpy(dst + size_t(y) * dstPitch, src + size_t(y) * srcPitch, size_t(dw) * 4);
         return;
     }
@@ -141,7 +149,7 @@ void ScaleBilinear(const DWORD* src, int sw, int sh, int srcPitch, DWORD* dst, i
     scratch.resize(size_t(dw) * 2);
     DWORD* rows[2] = {scratch.data(), scratch.data() + dw};
     int have[2] = {-1, -1};
-    for (int y = 0; y < dh; ++y)
+    for (int y = y0; y < y1; ++y)
     {
         const STap& t = ys[size_t(y)];
         const DWORD* line[2];

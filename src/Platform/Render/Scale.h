@@ -15,5 +15,9 @@ namespace render
 // between calls to keep allocations out of the frame.
 void ScaleBilinear(const DWORD* src, int sw, int sh, int srcPitch, DWORD* dst, int dw, int dh, int dstPitch,
                    std::vector<DWORD>& scratch);
+// The same for destination rows [y0, y1) only: the same bytes as those rows of the
+// whole, so that parts may be scaled on several threads (each with its scratch).
+void ScaleBilinearRows(const DWORD* src, int sw, int sh, int srcPitch, DWORD* dst, int dw, int dh,
+                       int dstPitch, int y0, int y1, std::vector<DWORD>& scratch);
 } // namespace render
 } // namespace platform

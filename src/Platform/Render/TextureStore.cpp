@@ -75,6 +75,7 @@ void CTextureStore::Free(HTEXTURE tex)
         return;
     Notify(tex);
     m_textures.erase(tex); // the hook may have changed the map: erase by key
+    m_frees.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void CTextureStore::FreeAll()
@@ -87,6 +88,7 @@ void CTextureStore::FreeAll()
     for (HTEXTURE tex : all)
         Notify(tex);
     m_textures.clear();
+    m_frees.fetch_add(1, std::memory_order_acq_rel);
 }
 
 int CTextureStore::Width(HTEXTURE tex) const

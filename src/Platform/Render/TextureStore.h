@@ -1,7 +1,9 @@
 #pragma once
 // Textures in CPU memory (A8R8G8B8, pitch = width, no padding), by integer handle.
 // Thread-safe: every public call takes platform::EngineMutex().
+#include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -34,6 +36,9 @@ class CTextureStore
     bool IsLocked(HTEXTURE tex) const;
     const CImage* Get(HTEXTURE tex) const; // for the rasterizer; null when unknown
     size_t Count() const;
+    // Grows whenever a texture goes away; read without the lock, so that a renderer
+    // may keep what it looked up while nothing has been freed.
+    uint64_t FreeCount() const { return m_frees.load(std::memory_order_acquire); }
     // Called before a write lock and before a texture goes away, so that a renderer
     // can first draw what it has batched with that texture.
     void SetBeforeWriteLock(std::function<void(HTEXTURE)> fn);
@@ -49,6 +54,7 @@ class CTextureStore
 
     std::unordered_map<HTEXTURE, Entry> m_textures;
     HTEXTURE m_next = 1;
+    std::atomic<uint64_t> m_frees{0};
     std::function<void(HTEXTURE)> m_beforeWrite;
 };
 } // namespace render

@@ -84,22 +84,26 @@ hgeQuad Rotated(float cx, float cy, float half, float angle, HTEXTURE tex, int b
     return q;
 }
 
-std::vector<DWORD> RenderScene(int threads)
+struct SceneTextures
 {
-    CFramebuffer fb;
-    fb.Resize(kW, kH);
-    CTextureStore store;
-    CRasterizer r(fb, store);
-    r.SetThreadCount(threads);
-    const HTEXTURE back = store.Adopt(Background()), sprite = store.Adopt(Sprite());
-    const HTEXTURE tile = store.Adopt(Tile()), dot = store.Adopt(Dot());
+    HTEXTURE back, sprite, tile, dot;
+    explicit SceneTextures(CTextureStore& store)
+        : back(store.Adopt(Background())), sprite(store.Adopt(Sprite())), tile(store.Adopt(Tile())),
+          dot(store.Adopt(Dot()))
+    {
+    }
+};
 
+// Records the scene; variant moves the sprites, so that two frames differ.
+void RecordScene(CRasterizer& r, const SceneTextures& t, float variant = 0)
+{
+    const HTEXTURE back = t.back, sprite = t.sprite, tile = t.tile, dot = t.dot;
     r.BeginScene();
     r.Clear(0xFF000000);
     r.RenderQuad(Quad(0, 0, kW, kH, back)); // 1:1 copy
 
     // Alpha-blended sprites: rotated, scaled, tinted.
-    r.RenderQuad(Rotated(40, 40, 16, 0.3f, sprite, BLEND_DEFAULT, 0xFFFFFFFF));
+    r.RenderQuad(Rotated(40 + variant, 40, 16, 0.3f + variant, sprite, BLEND_DEFAULT, 0xFFFFFFFF));
     r.RenderQuad(Rotated(90, 45, 24, -0.8f, sprite, BLEND_DEFAULT, 0xC0FFA0A0));
     r.RenderQuad(Rotated(140, 40, 10.5f, 2.0f, sprite, BLEND_DEFAULT, 0xFF80FF80));
     hgeQuad squashed = Quad(170, 20, 240, 50, sprite);
@@ -134,9 +138,25 @@ std::vector<DWORD> RenderScene(int threads)
     r.SetTransform(0, 0, 200, 160, -0.5f, 1, 1);
     r.RenderQuad(Quad(-20, -4, 20, 4, tile, BLEND_DEFAULT, 0xFFFFFF00));
     r.SetTransform(0, 0, 0, 0, 0, 0, 0);
-    r.RenderLine(10, 10, 246, 60, 0xFF00FFFF);
+    r.RenderLine(10, 10, 246, 60 + variant, 0xFF00FFFF);
+}
+
+std::vector<DWORD> Pixels(const CFramebuffer& fb)
+{
+    return std::vector<DWORD>(fb.Pixels(), fb.Pixels() + size_t(fb.Width()) * size_t(fb.Height()));
+}
+
+std::vector<DWORD> RenderScene(int threads, float variant = 0)
+{
+    CFramebuffer fb;
+    fb.Resize(kW, kH);
+    CTextureStore store;
+    CRasterizer r(fb, store);
+    r.SetThreadCount(threads);
+    const SceneTextures textures(store);
+    RecordScene(r, textures, variant);
     r.EndScene();
-    return std::vector<DWORD>(fb.Pixels(), fb.Pixels() + kW * kH);
+    return Pixels(fb);
 }
 } // namespace
 
@@ -193,4 +213,38 @@ TEST(ReferenceSceneTest, BandedOutputIsIdentical)
     const std::vector<DWORD> one = RenderScene(1);
     for (int n : {2, 5, 8})
         EXPECT_TRUE(one == RenderScene(n)) << n << " threads";
+}
+
+// A frame recorded while the previous one is drawn gives the same bytes as frames
+// drawn one after the other, and the started frame's copy is that frame alone.
+TEST(ReferenceSceneTest, FrameRecordedWhileThePreviousDrawsIsIdentical)
+{
+    const std::vector<DWORD> first = RenderScene(1), second = RenderScene(1, 7.5f);
+    ASSERT_FALSE(first == second);
+    PathGuard guard;
+    for (CRasterizer::PixelPath pixelPath : CRasterizer::AvailablePixelPaths())
+    {
+        ASSERT_TRUE(CRasterizer::SetPixelPath(pixelPath));
+        for (int threads : {1, 4, 15})
+        {
+            SCOPED_TRACE("path " + std::to_string(int(pixelPath)) + ", " + std::to_string(threads) +
+                         " threads");
+            CFramebuffer fb, copy;
+            fb.Resize(kW, kH);
+            CTextureStore store;
+            CRasterizer r(fb, store);
+            r.SetThreadCount(threads);
+            const SceneTextures textures(store);
+            RecordScene(r, textures);
+            r.StartFlush(&copy);
+            RecordScene(r, textures, 7.5f); // the states change while the first frame draws
+            r.FinishFlush();
+            EXPECT_TRUE(first == Pixels(copy));
+            EXPECT_TRUE(first == Pixels(fb));
+            r.StartFlush(&copy);
+            r.FinishFlush();
+            EXPECT_TRUE(second == Pixels(copy));
+            EXPECT_TRUE(second == Pixels(fb));
+        }
+    }
 }

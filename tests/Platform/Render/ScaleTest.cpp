@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "Platform/Render/Scale.h"
@@ -81,4 +82,23 @@ TEST(ScaleTest, CentresMapOntoCentresInBothDirectionsWithinTheTarget)
     ScaleBilinear(row, 0, 1, 2, none.data(), 2, 2, 2, scratch);
     ScaleBilinear(row, 2, 1, 2, none.data(), 2, -1, 2, scratch);
     EXPECT_EQ(std::vector<DWORD>(4, sentinel), none);
+}
+
+TEST(ScaleTest, RowBlocksGiveTheBytesOfTheWhole)
+{
+    const std::vector<DWORD> src = Noise(100, 75);
+    std::vector<DWORD> scratch, parts;
+    for (const auto& size : {std::pair<int, int>{128, 96}, {70, 50}, {100, 75}})
+    {
+        const int dw = size.first, dh = size.second;
+        std::vector<DWORD> whole(size_t(dw) * dh), blocks(size_t(dw) * dh, 0);
+        ScaleBilinear(src.data(), 100, 75, 100, whole.data(), dw, dh, dw, scratch);
+        // Uneven blocks, out of order, each with its own scratch; the last reaches past the end.
+        for (int y0 : {40, 0, 13, 17})
+        {
+            const int y1 = y0 == 0 ? 13 : y0 == 13 ? 17 : y0 == 17 ? 40 : dh + 5;
+            ScaleBilinearRows(src.data(), 100, 75, 100, blocks.data(), dw, dh, dw, y0, y1, parts);
+        }
+        EXPECT_TRUE(whole == blocks) << dw << "x" << dh;
+    }
 }
