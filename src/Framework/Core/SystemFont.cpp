@@ -1,7 +1,7 @@
 #include "Framework/Core/SystemFont.h"
 
-#include <stb/stb_image_write.h>
-
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -94,20 +94,98 @@ std::string BuildDescription()
     return text;
 }
 
-void AppendBytes(void* context, void* data, int size)
+// The texture is white with four coverage levels, so it is written as a 2-bit
+// palette PNG (alpha from the transparency chunk) in stored deflate blocks:
+// 66 KB, made and read in well under a millisecond, where a compressed 32-bit
+// image cost tens of milliseconds of the game's start.
+const unsigned char kLevelAlpha[4] = {0, 85, 170, 255};
+
+uint32_t Crc32(const unsigned char* data, size_t size, uint32_t crc = 0)
 {
-    std::vector<unsigned char>* out = static_cast<std::vector<unsigned char>*>(context);
-    const unsigned char* bytes = static_cast<const unsigned char*>(data);
-    out->insert(out->end(), bytes, bytes + size);
+    static const struct STable
+    {
+        uint32_t entry[256];
+        STable()
+        {
+            for (uint32_t n = 0; n < 256; ++n)
+            {
+                uint32_t c = n;
+                for (int k = 0; k < 8; ++k)
+                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+                entry[n] = c;
+            }
+        }
+    } table;
+    crc = ~crc;
+    for (size_t i = 0; i < size; ++i)
+        crc = table.entry[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
+    return ~crc;
+}
+
+uint32_t Adler32(const unsigned char* data, size_t size)
+{
+    uint32_t a = 1, b = 0;
+    for (size_t i = 0; i < size; ++i)
+    {
+        a = (a + data[i]) % 65521;
+        b = (b + a) % 65521;
+    }
+    return (b << 16) | a;
+}
+
+void PutBig32(std::vector<unsigned char>& out, uint32_t value)
+{
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out.push_back(static_cast<unsigned char>(value >> shift));
+}
+
+void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vector<unsigned char>& data)
+{
+    PutBig32(out, uint32_t(data.size()));
+    const size_t start = out.size();
+    out.insert(out.end(), type, type + 4);
+    out.insert(out.end(), data.begin(), data.end());
+    PutBig32(out, Crc32(out.data() + start, out.size() - start));
+}
+
+// rows: every row's filter byte (0) and its packed pixels.
+std::vector<unsigned char> EncodePalettePng(int size, const std::vector<unsigned char>& rows)
+{
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    std::vector<unsigned char> header;
+    PutBig32(header, uint32_t(size));
+    PutBig32(header, uint32_t(size));
+    header.insert(header.end(), {2, 3, 0, 0, 0}); // 2 bits, palette, deflate, no filter, not interlaced
+    PutChunk(png, "IHDR", header);
+    std::vector<unsigned char> palette;
+    for (int level = 0; level < 4; ++level)
+        palette.insert(palette.end(), {0xFF, 0xFF, 0xFF});
+    PutChunk(png, "PLTE", palette);
+    PutChunk(png, "tRNS", std::vector<unsigned char>(kLevelAlpha, kLevelAlpha + 4));
+
+    std::vector<unsigned char> z = {0x78, 0x01};
+    const size_t kBlock = 65535;
+    for (size_t at = 0; at < rows.size(); at += kBlock)
+    {
+        const size_t n = std::min(kBlock, rows.size() - at);
+        z.push_back(at + n == rows.size() ? 1 : 0); // final flag, stored block
+        z.push_back(static_cast<unsigned char>(n & 0xFF));
+        z.push_back(static_cast<unsigned char>(n >> 8));
+        z.push_back(static_cast<unsigned char>(~n & 0xFF));
+        z.push_back(static_cast<unsigned char>((~n >> 8) & 0xFF));
+        z.insert(z.end(), rows.begin() + long(at), rows.begin() + long(at + n));
+    }
+    PutBig32(z, Adler32(rows.data(), rows.size()));
+    PutChunk(png, "IDAT", z);
+    PutChunk(png, "IEND", {});
+    return png;
 }
 
 std::vector<unsigned char> BuildImage()
 {
     const int size = kSystemFontTextureSize;
-    // R, G, B, A bytes; white everywhere, so filtering at glyph edges keeps the colour.
-    std::vector<unsigned char> pixels(size_t(size) * size * 4, 0);
-    for (size_t i = 0; i < pixels.size(); i += 4)
-        pixels[i] = pixels[i + 1] = pixels[i + 2] = 0xFF;
+    const size_t rowBytes = 1 + size_t(size) / 4; // filter byte, four pixels a byte
+    std::vector<unsigned char> rows(rowBytes * size, 0);
 
     const std::vector<unsigned char> bits = DecodeBase64(kGlyphBits);
     const std::vector<SCell> cells = LayOutCells();
@@ -123,14 +201,13 @@ std::vector<unsigned char> BuildImage()
             {
                 const int level = (bits[index / 4] >> ((index % 4) * 2)) & 3;
                 const int x = cells[i].x + column;
-                pixels[(size_t(y) * size + x) * 4 + 3] = static_cast<unsigned char>(level * 85);
+                // The leftmost pixel in the highest bits.
+                rows[size_t(y) * rowBytes + 1 + size_t(x) / 4] |=
+                    static_cast<unsigned char>(level << (6 - 2 * (x % 4)));
             }
         }
     }
-
-    std::vector<unsigned char> png;
-    stbi_write_png_to_func(AppendBytes, &png, size, size, 4, pixels.data(), size * 4);
-    return png;
+    return EncodePalettePng(size, rows);
 }
 } // namespace
 

@@ -186,30 +186,62 @@ SCursorImage MakeIcon()
                      });
 }
 
-std::map<int, SCursorImage> BuildImages()
+bool BuildImage(int id, SCursorImage& out)
 {
-    std::map<int, SCursorImage> images;
-    images[IDC_CURSOR_RIGHT] = MakeArrow(0);
-    images[IDC_CURSOR_DOWNRIGHT] = MakeArrow(kPi / 4);
-    images[IDC_CURSOR_DOWN] = MakeArrow(kPi / 2);
-    images[IDC_CURSOR_DOWNLEFT] = MakeArrow(3 * kPi / 4);
-    images[IDC_CURSOR_LEFT] = MakeArrow(kPi);
-    images[IDC_CURSOR_UPLEFT] = MakeArrow(5 * kPi / 4);
-    images[IDC_CURSOR_UP] = MakeArrow(3 * kPi / 2);
-    images[IDC_CURSOR_UPRIGHT] = MakeArrow(7 * kPi / 4);
-    images[IDC_CURSOR_GLASS] = MakeGlass();
-    images[IDI_GAME_ICON] = MakeIcon();
-    return images;
+    switch (id)
+    {
+    case IDC_CURSOR_RIGHT:
+        out = MakeArrow(0);
+        return true;
+    case IDC_CURSOR_DOWNRIGHT:
+        out = MakeArrow(kPi / 4);
+        return true;
+    case IDC_CURSOR_DOWN:
+        out = MakeArrow(kPi / 2);
+        return true;
+    case IDC_CURSOR_DOWNLEFT:
+        out = MakeArrow(3 * kPi / 4);
+        return true;
+    case IDC_CURSOR_LEFT:
+        out = MakeArrow(kPi);
+        return true;
+    case IDC_CURSOR_UPLEFT:
+        out = MakeArrow(5 * kPi / 4);
+        return true;
+    case IDC_CURSOR_UP:
+        out = MakeArrow(3 * kPi / 2);
+        return true;
+    case IDC_CURSOR_UPRIGHT:
+        out = MakeArrow(7 * kPi / 4);
+        return true;
+    case IDC_CURSOR_GLASS:
+        out = MakeGlass();
+        return true;
+    case IDI_GAME_ICON:
+        out = MakeIcon();
+        return true;
+    default:
+        return false;
+    }
 }
 } // namespace
 
 const SCursorImage* FindEmbeddedImage(int id)
 {
-    static std::once_flag once;
+    // Each picture is drawn when first asked for (drawing all of them would hold
+    // up the start); a drawn one is kept, at a stable address, for the process.
+    static std::mutex mutex;
     static std::map<int, SCursorImage> images;
-    std::call_once(once, []() { images = BuildImages(); });
-    const auto it = images.find(id);
-    return it == images.end() ? nullptr : &it->second;
+    std::lock_guard<std::mutex> lock(mutex);
+    auto it = images.find(id);
+    if (it == images.end())
+    {
+        SCursorImage image;
+        if (!BuildImage(id, image))
+            return nullptr;
+        it = images.emplace(id, std::move(image)).first;
+    }
+    return &it->second;
 }
 } // namespace os
 } // namespace platform

@@ -119,10 +119,16 @@ TEST_F(ResourceManagerTest, TheSystemFontNeedsNoDataFileAndStaysLoaded)
             ASSERT_NE(tex, 0u);
             EXPECT_EQ(m_hge->Texture_GetWidth(tex), kSystemFontTextureSize);
             EXPECT_EQ(m_hge->Texture_GetHeight(tex), kSystemFontTextureSize);
-            int covered = 0;
+            int covered = 0, strays = 0;
             for (DWORD pixel : Pixels(tex))
+            {
                 covered += GETA(pixel) > 0;
+                // White everywhere, coverage in four levels of alpha.
+                const DWORD a = GETA(pixel);
+                strays += (pixel & 0xFFFFFF) != 0xFFFFFF || (a != 0 && a != 85 && a != 170 && a != 255);
+            }
             EXPECT_GT(covered, 5000) << "glyph shapes are drawn";
+            EXPECT_EQ(strays, 0);
 
             CValueHolder<hgeFont*>* holder = font.GetHolder();
             font.Reset();
