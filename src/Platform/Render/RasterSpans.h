@@ -422,7 +422,6 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
         const __m256i m = _mm256_set1_epi32(0x00FF00FF);
         const __m256i dupLow = _mm256_setr_epi8(0, -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1, 0,
                                                 -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1);
-        const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
         const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)),
                       cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
         const __m256i lastX = _mm256_set1_epi32(tex.w - 2), lastY = _mm256_set1_epi32(tex.h - 2);
@@ -500,9 +499,6 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
                 t10 = Gather8(p00, _mm256_add_epi32(y1, x0));
                 t11 = Gather8(p00, _mm256_add_epi32(y1, x1));
             }
-            if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11)),
-                                   alphas))
-                continue; // all transparent
             // The weights in both 16-bit lanes of each pixel (the low byte of fu and fv, twice).
             const __m256i wx = _mm256_shuffle_epi8(fu, dupLow), wy = _mm256_shuffle_epi8(fv, dupLow);
             const __m256i k11 = _mm256_srli_epi16(_mm256_mullo_epi16(wx, wy), 8);
