@@ -375,17 +375,17 @@ RENDER_AVX2_INLINE __m256i Weigh8(__m256i t00, __m256i t01, __m256i t10, __m256i
 }
 
 // Texel pairs r[k], r[k + 1] for four offsets: pairs j and k in the low half, l and m in the high.
-RENDER_AVX2_INLINE __m256i Pairs4(const int* r, int j, int k, int l, int m)
+RENDER_AVX2_INLINE __m256i Pairs4(const int* r, unsigned j, unsigned k, unsigned l, unsigned m)
 {
     auto pair = [](const int* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
     return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(pair(r + j), pair(r + k))),
                                    _mm_unpacklo_epi64(pair(r + l), pair(r + m)), 1);
 }
 
-// Eight texels r[i[k]].
+// Eight texels r[i[k]] (offsets 0 or more: unsigned, so that they need no sign extension).
 RENDER_AVX2_INLINE __m256i Gather8(const int* r, __m256i i)
 {
-    alignas(32) int o[8];
+    alignas(32) unsigned o[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(o), i);
     return _mm256_setr_epi32(r[o[0]], r[o[1]], r[o[2]], r[o[3]], r[o[4]], r[o[5]], r[o[6]], r[o[7]]);
 }
@@ -476,7 +476,7 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
                 // Texel pairs side by side: one 64-bit load each, then split into left and right.
                 const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix);
                 // Scalar 64-bit loads beat the hardware gathers here.
-                alignas(32) int o[8];
+                alignas(32) unsigned o[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(o), at);
                 const __m256i a0 = Pairs4(p00, o[0], o[1], o[4], o[5]),
                               a1 = Pairs4(p00, o[2], o[3], o[6], o[7]);
