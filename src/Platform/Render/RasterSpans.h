@@ -299,11 +299,18 @@ enum PixelPath
 
 namespace avx2
 {
+// Per 16-bit lane, t = p + 128 for p up to 255 * 255: (t + (t >> 8)) >> 8, which equals
+// t * 257 >> 16 for every such t (one multiply in place of three steps).
+RENDER_AVX2_INLINE __m256i Div255x16(__m256i t)
+{
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
 // Per 16-bit lane: round(x * y / 255) for x, y in 0..255; exactly Mul255.
 RENDER_AVX2_INLINE __m256i Mul255x16(__m256i x, __m256i y)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return Div255x16(t);
 }
 
 // Source pixels come unpacked: rb holds b and r, ag holds g and a, one per 16-bit lane.
@@ -342,8 +349,8 @@ template <bool A> RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i
             _mm256_add_epi16(_mm256_mullo_epi16(rb, a2), _mm256_mullo_epi16(drb, ia2)), half);
         __m256i xag = _mm256_add_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(ag, a2), _mm256_mullo_epi16(dag, ia2)), half);
-        xrb = _mm256_srli_epi16(_mm256_add_epi16(xrb, _mm256_srli_epi16(xrb, 8)), 8);
-        xag = _mm256_srli_epi16(_mm256_add_epi16(xag, _mm256_srli_epi16(xag, 8)), 8);
+        xrb = Div255x16(xrb);
+        xag = Div255x16(xag);
         out = _mm256_or_si256(_mm256_or_si256(xrb, _mm256_slli_epi32(xag, 8)), opaque);
     }
     else
