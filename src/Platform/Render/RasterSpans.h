@@ -497,14 +497,43 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
             else
             {
                 const __m256i one = _mm256_set1_epi32(1);
-                const __m256i x0 = Address8<K>(ix, width), x1 = Address8<K>(_mm256_add_epi32(ix, one), width);
+                const __m256i x0 = Address8<K>(ix, width);
                 const __m256i y0 = _mm256_mullo_epi32(Address8<K>(iy, height), width);
                 const __m256i y1 = _mm256_mullo_epi32(Address8<K>(_mm256_add_epi32(iy, one), height), width);
-                // Scalar loads here too: the hardware gathers are slower on this processor.
-                t00 = Gather8(p00, _mm256_add_epi32(y0, x0));
-                t01 = Gather8(p00, _mm256_add_epi32(y0, x1));
-                t10 = Gather8(p00, _mm256_add_epi32(y1, x0));
-                t11 = Gather8(p00, _mm256_add_epi32(y1, x1));
+                // Pairs from ps = min(x0, w - 2), which always fit in the row. x0 is the pair's
+                // right texel only in the last column; x1 is ps or ps + 1 under clamp, and under
+                // wrap ps + 1 but in the last column, where it is the row's first texel.
+                const __m256i ps = _mm256_min_epi32(x0, lastX);
+                alignas(32) unsigned o[8], q[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(o), _mm256_add_epi32(y0, ps));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(q), _mm256_add_epi32(y1, ps));
+                const __m256i a0 = Pairs4(p00, o[0], o[1], o[4], o[5]),
+                              a1 = Pairs4(p00, o[2], o[3], o[6], o[7]);
+                const __m256i b0 = Pairs4(p00, q[0], q[1], q[4], q[5]),
+                              b1 = Pairs4(p00, q[2], q[3], q[6], q[7]);
+                const __m256i l0 = Lefts(a0, a1), r0 = Rights(a0, a1), l1 = Lefts(b0, b1),
+                              r1 = Rights(b0, b1);
+                const __m256i lastColumn = _mm256_cmpgt_epi32(x0, ps);
+                t00 = _mm256_blendv_epi8(l0, r0, lastColumn);
+                t10 = _mm256_blendv_epi8(l1, r1, lastColumn);
+                if (K)
+                {
+                    const __m256i right =
+                        _mm256_cmpgt_epi32(Address8<K>(_mm256_add_epi32(ix, one), width), ps);
+                    t01 = _mm256_blendv_epi8(l0, r0, right);
+                    t11 = _mm256_blendv_epi8(l1, r1, right);
+                }
+                else if (_mm256_testz_si256(lastColumn, lastColumn))
+                {
+                    t01 = r0;
+                    t11 = r1;
+                }
+                else
+                {
+                    // Scalar loads: the hardware gathers are slower on this processor.
+                    t01 = _mm256_blendv_epi8(r0, Gather8(p00, y0), lastColumn);
+                    t11 = _mm256_blendv_epi8(r1, Gather8(p00, y1), lastColumn);
+                }
             }
             // The weights in both 16-bit lanes of each pixel (the low byte of fu and fv, twice).
             const __m256i wx = _mm256_shuffle_epi8(fu, dupLow), wy = _mm256_shuffle_epi8(fv, dupLow);
