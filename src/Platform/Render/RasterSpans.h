@@ -299,11 +299,18 @@ enum PixelPath
 
 namespace avx2
 {
+// Per 16-bit lane, t = p + 128 for p up to 255 * 255: (t + (t >> 8)) >> 8, which equals
+// t * 257 >> 16 for every such t (one multiply in place of three steps).
+RENDER_AVX2_INLINE __m256i Div255x16(__m256i t)
+{
+    return _mm256_mulhi_epu16(t, _mm256_set1_epi16(257));
+}
+
 // Per 16-bit lane: round(x * y / 255) for x, y in 0..255; exactly Mul255.
 RENDER_AVX2_INLINE __m256i Mul255x16(__m256i x, __m256i y)
 {
     const __m256i t = _mm256_add_epi16(_mm256_mullo_epi16(x, y), _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    return Div255x16(t);
 }
 
 // Source pixels come unpacked: rb holds b and r, ag holds g and a, one per 16-bit lane.
@@ -328,20 +335,22 @@ template <bool A> RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i
 {
     const __m256i m = _mm256_set1_epi32(0x00FF00FF);
     const __m256i opaque = _mm256_set1_epi32(int(0xFF000000u));
-    const __m256i a = _mm256_srli_epi32(ag, 16);
-    const __m256i a2 = _mm256_or_si256(a, _mm256_slli_epi32(a, 16));
+    // The alpha (byte 2 of each ag lane) into both 16-bit lanes of its pixel.
+    const __m256i a2 =
+        _mm256_shuffle_epi8(ag, _mm256_setr_epi8(2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14, -1,
+                                                 2, -1, 2, -1, 6, -1, 6, -1, 10, -1, 10, -1, 14, -1, 14, -1));
     __m256i out;
     if (A)
     {
         const __m256i ia2 = _mm256_sub_epi16(_mm256_set1_epi16(255), a2);
-        const __m256i drb = _mm256_and_si256(d, m), dag = _mm256_and_si256(_mm256_srli_epi32(d, 8), m);
+        const __m256i drb = _mm256_and_si256(d, m), dag = _mm256_srli_epi16(d, 8);
         const __m256i half = _mm256_set1_epi16(128);
         __m256i xrb = _mm256_add_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(rb, a2), _mm256_mullo_epi16(drb, ia2)), half);
         __m256i xag = _mm256_add_epi16(
             _mm256_add_epi16(_mm256_mullo_epi16(ag, a2), _mm256_mullo_epi16(dag, ia2)), half);
-        xrb = _mm256_srli_epi16(_mm256_add_epi16(xrb, _mm256_srli_epi16(xrb, 8)), 8);
-        xag = _mm256_srli_epi16(_mm256_add_epi16(xag, _mm256_srli_epi16(xag, 8)), 8);
+        xrb = Div255x16(xrb);
+        xag = Div255x16(xag);
         out = _mm256_or_si256(_mm256_or_si256(xrb, _mm256_slli_epi32(xag, 8)), opaque);
     }
     else
@@ -349,7 +358,7 @@ template <bool A> RENDER_AVX2_INLINE __m256i Put8(__m256i d, __m256i rb, __m256i
         const __m256i s = _mm256_or_si256(Mul255x16(rb, a2), _mm256_slli_epi32(Mul255x16(ag, a2), 8));
         out = _mm256_or_si256(_mm256_adds_epu8(d, s), opaque);
     }
-    return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a, _mm256_setzero_si256()));
+    return _mm256_blendv_epi8(out, d, _mm256_cmpeq_epi32(a2, _mm256_setzero_si256()));
 }
 
 // Address<K> per lane, for wrap within one period either side.
@@ -360,11 +369,6 @@ template <bool K> RENDER_AVX2_INLINE __m256i Address8(__m256i i, __m256i n)
         return _mm256_min_epi32(_mm256_max_epi32(i, _mm256_setzero_si256()), last);
     const __m256i below = _mm256_cmpgt_epi32(_mm256_setzero_si256(), i), above = _mm256_cmpgt_epi32(i, last);
     return _mm256_sub_epi32(_mm256_add_epi32(i, _mm256_and_si256(below, n)), _mm256_and_si256(above, n));
-}
-
-RENDER_AVX2_INLINE __m256i Dup16(__m256i w)
-{
-    return _mm256_or_si256(w, _mm256_slli_epi32(w, 16));
 }
 
 // Weigh on two channels per texel, one per 16-bit lane: the weights add to 256, so no lane carries.
@@ -378,17 +382,17 @@ RENDER_AVX2_INLINE __m256i Weigh8(__m256i t00, __m256i t01, __m256i t10, __m256i
 }
 
 // Texel pairs r[k], r[k + 1] for four offsets: pairs j and k in the low half, l and m in the high.
-RENDER_AVX2_INLINE __m256i Pairs4(const int* r, int j, int k, int l, int m)
+RENDER_AVX2_INLINE __m256i Pairs4(const int* r, unsigned j, unsigned k, unsigned l, unsigned m)
 {
     auto pair = [](const int* q) { return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(q)); };
     return _mm256_inserti128_si256(_mm256_castsi128_si256(_mm_unpacklo_epi64(pair(r + j), pair(r + k))),
                                    _mm_unpacklo_epi64(pair(r + l), pair(r + m)), 1);
 }
 
-// Eight texels r[i[k]].
+// Eight texels r[i[k]] (offsets 0 or more: unsigned, so that they need no sign extension).
 RENDER_AVX2_INLINE __m256i Gather8(const int* r, __m256i i)
 {
-    alignas(32) int o[8];
+    alignas(32) unsigned o[8];
     _mm256_store_si256(reinterpret_cast<__m256i*>(o), i);
     return _mm256_setr_epi32(r[o[0]], r[o[1]], r[o[2]], r[o[3]], r[o[4]], r[o[5]], r[o[6]], r[o[7]]);
 }
@@ -422,11 +426,17 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
         const __m256i laneDu = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(du)));
         const __m256i laneDv = _mm256_mullo_epi32(lane, _mm256_set1_epi32(int(dv)));
         const __m256i width = _mm256_set1_epi32(tex.w), height = _mm256_set1_epi32(tex.h);
-        const __m256i m = _mm256_set1_epi32(0x00FF00FF), low = _mm256_set1_epi32(255);
-        const __m256i alphas = _mm256_set1_epi32(int(0xFF000000u));
+        const __m256i m = _mm256_set1_epi32(0x00FF00FF);
+        const __m256i dupLow = _mm256_setr_epi8(0, -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1, 0,
+                                                -1, 0, -1, 4, -1, 4, -1, 8, -1, 8, -1, 12, -1, 12, -1);
         const __m256i crb = _mm256_set1_epi32(int(col & 0xFF00FFu)),
                       cag = _mm256_set1_epi32(int((col >> 8) & 0xFF00FFu));
-        const uint64_t lastX = uint64_t(tex.w - 1), lastY = uint64_t(tex.h - 1);
+        const __m256i lastX = _mm256_set1_epi32(tex.w - 2), lastY = _mm256_set1_epi32(tex.h - 2);
+        auto fits = [](int64_t f, int size)
+        { return f > -kFit && f < kFit && (K || ((f >> 8) >= -size && (f >> 8) < 2 * int64_t(size) - 1)); };
+        const int64_t uEnd = u + int64_t(n - 1) * du, vEnd = v + int64_t(n - 1) * dv;
+        const bool spanFits = fits((u + kHalf) >> 16, tex.w) && fits((uEnd + kHalf) >> 16, tex.w) &&
+                              fits((v + kHalf) >> 16, tex.h) && fits((vEnd + kHalf) >> 16, tex.h);
         const int* const p00 = reinterpret_cast<const int*>(tex.p);
         const int* const p10 = p00 + tex.w;
         __m256i ldu = laneDu, ldv = laneDv, keep = _mm256_set1_epi32(-1);
@@ -442,23 +452,19 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
                 ldv = _mm256_mullo_epi32(lanes, _mm256_set1_epi32(int(dv)));
                 keep = _mm256_cmpgt_epi32(_mm256_set1_epi32(last + 1), lane);
             }
-            // Sampling is linear, so what holds at both ends of the group holds for all of it.
-            const int64_t fu0 = (u + kHalf) >> 16, fu7 = (u + last * du + kHalf) >> 16;
-            const int64_t fv0 = (v + kHalf) >> 16, fv7 = (v + last * dv + kHalf) >> 16;
-            const bool inner = uint64_t(fu0 >> 8) < lastX && uint64_t(fu7 >> 8) < lastX &&
-                               uint64_t(fv0 >> 8) < lastY && uint64_t(fv7 >> 8) < lastY;
-            // Outside the interior: 32-bit lanes, and for wrap at most one period either side.
-            auto fits = [](int64_t f) { return f > -kFit && f < kFit; };
-            auto nearby = [](int64_t f, int size)
-            { return (f >> 8) >= -size && (f >> 8) < 2 * int64_t(size) - 1; };
-            if (!inner && !(fits(fu0) && fits(fu7) && fits(fv0) && fits(fv7) &&
-                            (K || (nearby(fu0, tex.w) && nearby(fu7, tex.w) && nearby(fv0, tex.h) &&
-                                   nearby(fv7, tex.h)))))
+            // Sampling is linear, so what holds at both ends of the group (or the span) holds for
+            // all of it. Outside the interior: 32-bit lanes, and for wrap at most one period either side.
+            if (!spanFits)
             {
-                int64_t uu = u, vv = v;
-                for (int k = i; k <= i + last; ++k, uu += du, vv += dv)
-                    Put<A>(d[k], Combine<M>(Sample<K>(tex, uu, vv), col));
-                continue;
+                const int64_t fu0 = (u + kHalf) >> 16, fu7 = (u + last * du + kHalf) >> 16;
+                const int64_t fv0 = (v + kHalf) >> 16, fv7 = (v + last * dv + kHalf) >> 16;
+                if (!(fits(fu0, tex.w) && fits(fu7, tex.w) && fits(fv0, tex.h) && fits(fv7, tex.h)))
+                {
+                    int64_t uu = u, vv = v;
+                    for (int k = i; k <= i + last; ++k, uu += du, vv += dv)
+                        Put<A>(d[k], Combine<M>(Sample<K>(tex, uu, vv), col));
+                    continue;
+                }
             }
             // (u + half) >> 16 split into a whole part and a 32-bit remainder: exact.
             const __m256i fu = _mm256_add_epi32(
@@ -468,14 +474,16 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
                 _mm256_set1_epi32(int(v >> 16)),
                 _mm256_srai_epi32(_mm256_add_epi32(_mm256_set1_epi32(int((v & 0xFFFF) + kHalf)), ldv), 16));
             const __m256i ix = _mm256_srai_epi32(fu, 8), iy = _mm256_srai_epi32(fv, 8);
-            const __m256i wx = _mm256_and_si256(fu, low), wy = _mm256_and_si256(fv, low);
+            // Every lane with 0 <= ix <= w - 2 and 0 <= iy <= h - 2 (negatives are large unsigned).
+            const __m256i in = _mm256_and_si256(_mm256_cmpeq_epi32(_mm256_min_epu32(ix, lastX), ix),
+                                                _mm256_cmpeq_epi32(_mm256_min_epu32(iy, lastY), iy));
             __m256i t00, t01, t10, t11;
-            if (inner)
+            if (_mm256_movemask_epi8(in) == -1)
             {
                 // Texel pairs side by side: one 64-bit load each, then split into left and right.
                 const __m256i at = _mm256_add_epi32(_mm256_mullo_epi32(iy, width), ix);
                 // Scalar 64-bit loads beat the hardware gathers here.
-                alignas(32) int o[8];
+                alignas(32) unsigned o[8];
                 _mm256_store_si256(reinterpret_cast<__m256i*>(o), at);
                 const __m256i a0 = Pairs4(p00, o[0], o[1], o[4], o[5]),
                               a1 = Pairs4(p00, o[2], o[3], o[6], o[7]);
@@ -489,29 +497,54 @@ template <int M, bool A, bool K> RENDER_AVX2 void DrawSpan(Span& s)
             else
             {
                 const __m256i one = _mm256_set1_epi32(1);
-                const __m256i x0 = Address8<K>(ix, width), x1 = Address8<K>(_mm256_add_epi32(ix, one), width);
+                const __m256i x0 = Address8<K>(ix, width);
                 const __m256i y0 = _mm256_mullo_epi32(Address8<K>(iy, height), width);
                 const __m256i y1 = _mm256_mullo_epi32(Address8<K>(_mm256_add_epi32(iy, one), height), width);
-                // Scalar loads here too: the hardware gathers are slower on this processor.
-                t00 = Gather8(p00, _mm256_add_epi32(y0, x0));
-                t01 = Gather8(p00, _mm256_add_epi32(y0, x1));
-                t10 = Gather8(p00, _mm256_add_epi32(y1, x0));
-                t11 = Gather8(p00, _mm256_add_epi32(y1, x1));
+                // Pairs from ps = min(x0, w - 2), which always fit in the row. x0 is the pair's
+                // right texel only in the last column; x1 is ps or ps + 1 under clamp, and under
+                // wrap ps + 1 but in the last column, where it is the row's first texel.
+                const __m256i ps = _mm256_min_epi32(x0, lastX);
+                alignas(32) unsigned o[8], q[8];
+                _mm256_store_si256(reinterpret_cast<__m256i*>(o), _mm256_add_epi32(y0, ps));
+                _mm256_store_si256(reinterpret_cast<__m256i*>(q), _mm256_add_epi32(y1, ps));
+                const __m256i a0 = Pairs4(p00, o[0], o[1], o[4], o[5]),
+                              a1 = Pairs4(p00, o[2], o[3], o[6], o[7]);
+                const __m256i b0 = Pairs4(p00, q[0], q[1], q[4], q[5]),
+                              b1 = Pairs4(p00, q[2], q[3], q[6], q[7]);
+                const __m256i l0 = Lefts(a0, a1), r0 = Rights(a0, a1), l1 = Lefts(b0, b1),
+                              r1 = Rights(b0, b1);
+                const __m256i lastColumn = _mm256_cmpgt_epi32(x0, ps);
+                t00 = _mm256_blendv_epi8(l0, r0, lastColumn);
+                t10 = _mm256_blendv_epi8(l1, r1, lastColumn);
+                if (K)
+                {
+                    const __m256i right =
+                        _mm256_cmpgt_epi32(Address8<K>(_mm256_add_epi32(ix, one), width), ps);
+                    t01 = _mm256_blendv_epi8(l0, r0, right);
+                    t11 = _mm256_blendv_epi8(l1, r1, right);
+                }
+                else if (_mm256_testz_si256(lastColumn, lastColumn))
+                {
+                    t01 = r0;
+                    t11 = r1;
+                }
+                else
+                {
+                    // Scalar loads: the hardware gathers are slower on this processor.
+                    t01 = _mm256_blendv_epi8(r0, Gather8(p00, y0), lastColumn);
+                    t11 = _mm256_blendv_epi8(r1, Gather8(p00, y1), lastColumn);
+                }
             }
-            if (_mm256_testz_si256(_mm256_or_si256(_mm256_or_si256(t00, t01), _mm256_or_si256(t10, t11)),
-                                   alphas))
-                continue; // all transparent
-            const __m256i w11 = _mm256_srli_epi32(_mm256_mullo_epi16(wx, wy), 8);
-            const __m256i w01 = _mm256_sub_epi32(wx, w11), w10 = _mm256_sub_epi32(wy, w11);
-            const __m256i w00 =
-                _mm256_sub_epi32(_mm256_add_epi32(_mm256_set1_epi32(256), w11), _mm256_add_epi32(wx, wy));
-            const __m256i k00 = Dup16(w00), k01 = Dup16(w01), k10 = Dup16(w10), k11 = Dup16(w11);
+            // The weights in both 16-bit lanes of each pixel (the low byte of fu and fv, twice).
+            const __m256i wx = _mm256_shuffle_epi8(fu, dupLow), wy = _mm256_shuffle_epi8(fv, dupLow);
+            const __m256i k11 = _mm256_srli_epi16(_mm256_mullo_epi16(wx, wy), 8);
+            const __m256i k01 = _mm256_sub_epi16(wx, k11), k10 = _mm256_sub_epi16(wy, k11);
+            const __m256i k00 =
+                _mm256_sub_epi16(_mm256_add_epi16(_mm256_set1_epi16(256), k11), _mm256_add_epi16(wx, wy));
             __m256i rb = Weigh8(_mm256_and_si256(t00, m), _mm256_and_si256(t01, m), _mm256_and_si256(t10, m),
                                 _mm256_and_si256(t11, m), k00, k01, k10, k11);
-            __m256i ag = Weigh8(_mm256_and_si256(_mm256_srli_epi32(t00, 8), m),
-                                _mm256_and_si256(_mm256_srli_epi32(t01, 8), m),
-                                _mm256_and_si256(_mm256_srli_epi32(t10, 8), m),
-                                _mm256_and_si256(_mm256_srli_epi32(t11, 8), m), k00, k01, k10, k11);
+            __m256i ag = Weigh8(_mm256_srli_epi16(t00, 8), _mm256_srli_epi16(t01, 8),
+                                _mm256_srli_epi16(t10, 8), _mm256_srli_epi16(t11, 8), k00, k01, k10, k11);
             Combine8<M>(rb, ag, crb, cag);
             if (last == 7)
             {
@@ -554,7 +587,7 @@ template <int M, bool A> RENDER_AVX2 void DrawBlit(DWORD* d, const DWORD* s, int
             _mm256_storeu_si256(q, t); // opaque copy
             continue;
         }
-        __m256i rb = _mm256_and_si256(t, m), ag = _mm256_and_si256(_mm256_srli_epi32(t, 8), m);
+        __m256i rb = _mm256_and_si256(t, m), ag = _mm256_srli_epi16(t, 8);
         Combine8<M>(rb, ag, crb, cag);
         _mm256_storeu_si256(q, Put8<A>(_mm256_loadu_si256(q), rb, ag));
     }

@@ -473,6 +473,7 @@ TEST_F(RasterizerTest, PixelPathsGiveIdenticalOutput)
         }
     const HTEXTURE tex = store.Adopt(CImage(sprite));
     const HTEXTURE odd = store.Adopt(Pattern(37, 29, -1, 5));
+    const HTEXTURE narrow = store.Adopt(Pattern(2, 3, -1, 9)); // every group at a border, both ways
     const HTEXTURE back = store.Adopt(Pattern(w, h, -1, 3));
     const DWORD colours[] = {0xFFFFFFFF, 0x80FFFFFF, 0xFF40C0FF, 0x00FFFFFF};
     const int blends[] = {BLEND_DEFAULT, BLEND_COLORMUL | BLEND_ALPHAADD, BLEND_COLORADD | BLEND_ALPHABLEND,
@@ -493,8 +494,9 @@ TEST_F(RasterizerTest, PixelPathsGiveIdenticalOutput)
             // Magnified, minified and far minified (many texels a pixel), with uv beyond the texture.
             const float r = i % 5 == 0 ? 3.0f : 6.0f + float(i % 60);
             const float uvScale = i % 7 == 0 ? 40.0f : (i % 3 == 0 ? 2.5f : 1.0f);
-            hgeQuad q = Quad(0, 0, 0, 0, i % 11 == 0 ? odd : tex, blends[i % 4], colours[(i / 4) % 4], -0.3f,
-                             -0.2f, uvScale - 0.3f, uvScale - 0.2f);
+            const HTEXTURE t = i % 11 == 0 ? odd : (i % 13 == 0 ? narrow : tex);
+            hgeQuad q = Quad(0, 0, 0, 0, t, blends[i % 4], colours[(i / 4) % 4], -0.3f, -0.2f, uvScale - 0.3f,
+                             uvScale - 0.2f);
             const float a = i * 0.37f;
             for (int k = 0; k < 4; ++k)
             {
