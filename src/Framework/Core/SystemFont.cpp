@@ -1,5 +1,7 @@
 #include "Framework/Core/SystemFont.h"
 
+#include <zlib.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -96,42 +98,9 @@ std::string BuildDescription()
 
 // The texture is white with four coverage levels, so it is written as a 2-bit
 // palette PNG (alpha from the transparency chunk) in stored deflate blocks:
-// 66 KB, made and read in well under a millisecond, where a compressed 32-bit
-// image cost tens of milliseconds of the game's start.
+// 66 KB made in about a millisecond, where compressing a 32-bit picture cost
+// tens of milliseconds of the game's start.
 const unsigned char kLevelAlpha[4] = {0, 85, 170, 255};
-
-uint32_t Crc32(const unsigned char* data, size_t size, uint32_t crc = 0)
-{
-    static const struct STable
-    {
-        uint32_t entry[256];
-        STable()
-        {
-            for (uint32_t n = 0; n < 256; ++n)
-            {
-                uint32_t c = n;
-                for (int k = 0; k < 8; ++k)
-                    c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-                entry[n] = c;
-            }
-        }
-    } table;
-    crc = ~crc;
-    for (size_t i = 0; i < size; ++i)
-        crc = table.entry[(crc ^ data[i]) & 0xFF] ^ (crc >> 8);
-    return ~crc;
-}
-
-uint32_t Adler32(const unsigned char* data, size_t size)
-{
-    uint32_t a = 1, b = 0;
-    for (size_t i = 0; i < size; ++i)
-    {
-        a = (a + data[i]) % 65521;
-        b = (b + a) % 65521;
-    }
-    return (b << 16) | a;
-}
 
 void PutBig32(std::vector<unsigned char>& out, uint32_t value)
 {
@@ -145,7 +114,7 @@ void PutChunk(std::vector<unsigned char>& out, const char* type, const std::vect
     const size_t start = out.size();
     out.insert(out.end(), type, type + 4);
     out.insert(out.end(), data.begin(), data.end());
-    PutBig32(out, Crc32(out.data() + start, out.size() - start));
+    PutBig32(out, uint32_t(crc32(0L, out.data() + start, uInt(out.size() - start))));
 }
 
 // rows: every row's filter byte (0) and its packed pixels.
@@ -175,7 +144,7 @@ std::vector<unsigned char> EncodePalettePng(int size, const std::vector<unsigned
         z.push_back(static_cast<unsigned char>((~n >> 8) & 0xFF));
         z.insert(z.end(), rows.begin() + long(at), rows.begin() + long(at + n));
     }
-    PutBig32(z, Adler32(rows.data(), rows.size()));
+    PutBig32(z, uint32_t(adler32(1L, rows.data(), uInt(rows.size()))));
     PutChunk(png, "IDAT", z);
     PutChunk(png, "IEND", {});
     return png;
